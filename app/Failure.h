@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace vellomark {
+
+// A failed step of one of the program's procedures. The description is what the
+// person sees in the failure report, so it names the file or object and the cause.
+class Failure : public std::runtime_error
+{
+public:
+    explicit Failure(const QString& description)
+        : std::runtime_error(description.toStdString())
+    {
+    }
+
+    QString description() const { return QString::fromUtf8(what()); }
+};
+
+// The description of any exception, as the failure report shows it.
+QString describeException(const std::exception& e);
+
+} // namespace vellomark

@@ -1,0 +1,56 @@
+#include "ProcedureError.h"
+
+#include "Failure.h"
+
+#include <QMessageBox>
+
+#include <cstdio>
+
+namespace vellomark {
+
+QString describeException(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+QString ProcedureError::text() const
+{
+    return description + u"\r\n" + identity + u"at line " + QString::number(line) + u"\r\r" +
+           u"Please email screenshot of this message to " + QStringView(kSupportEmail);
+}
+
+void ReportProcedureError(ProcedureErrorReporter& reporter, const QString& identity,
+                          const QString& description, qint32 line)
+{
+    reporter.report(ProcedureError{identity, description, line});
+}
+
+QString displayTextForPlatform(const QString& reportText)
+{
+#ifdef Q_OS_WIN
+    return reportText;
+#else
+    QString text = reportText;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+#endif
+}
+
+void MessageBoxReporter::report(const ProcedureError& error)
+{
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf16(kProcedureErrorTitle),
+                    displayTextForPlatform(error.text()), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void StandardErrorReporter::report(const ProcedureError& error)
+{
+    ++m_count;
+    const QByteArray text = displayTextForPlatform(error.text()).toLocal8Bit();
+    std::fprintf(stderr, "%s: %s\n", "Application Error", text.constData());
+    std::fflush(stderr);
+}
+
+} // namespace vellomark

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ProcedureError.h"
+
+#include <exception>
+#include <utility>
+
+namespace vellomark {
+
+// The failure trap of a procedure with numbered lines. Each step runs through it with
+// its line number: a failing step is reported and the procedure goes on with the next
+// step; nothing is retried and the procedure is never left early by a failure.
+class Trap
+{
+public:
+    Trap(ProcedureErrorReporter& reporter, QString identity)
+        : m_reporter(reporter)
+        , m_identity(std::move(identity))
+    {
+    }
+
+    // Runs one step. A failure is reported with this line number.
+    template <typename Step>
+    void step(qint32 line, Step&& action)
+    {
+        try {
+            std::forward<Step>(action)();
+        } catch (const std::exception& e) {
+            report(line, QString::fromUtf8(e.what()));
+        } catch (...) {
+            report(line, QStringLiteral("Unknown failure"));
+        }
+    }
+
+    // Evaluates the test of a conditional. A failing test is reported and counts as
+    // passed: execution goes on inside the block it guards.
+    template <typename Test>
+    bool test(qint32 line, Test&& condition)
+    {
+        try {
+            return static_cast<bool>(std::forward<Test>(condition)());
+        } catch (const std::exception& e) {
+            report(line, QString::fromUtf8(e.what()));
+        } catch (...) {
+            report(line, QStringLiteral("Unknown failure"));
+        }
+        return true;
+    }
+
+    const QString& identity() const { return m_identity; }
+    ProcedureErrorReporter& reporter() const { return m_reporter; }
+
+private:
+    void report(qint32 line, const QString& description)
+    {
+        ReportProcedureError(m_reporter, m_identity, description, line);
+    }
+
+    ProcedureErrorReporter& m_reporter;
+    QString m_identity;
+};
+
+} // namespace vellomark

@@ -1,0 +1,21 @@
+# Settings shared by every target of the project: link vellomark_settings.
+add_library(vellomark_settings INTERFACE)
+
+target_compile_features(vellomark_settings INTERFACE cxx_std_20)
+
+target_compile_options(vellomark_settings INTERFACE
+    $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -pedantic -Wshadow -Wnon-virtual-dtor>)
+
+target_compile_definitions(vellomark_settings INTERFACE
+    QT_NO_CAST_FROM_ASCII
+    QT_NO_CAST_TO_ASCII
+    QT_NO_CONTEXTLESS_CONNECT
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+    QT_NO_URL_CAST_FROM_STRING
+    QT_USE_QSTRINGBUILDER)
+
+if(VELLOMARK_SANITIZE)
+    target_compile_options(vellomark_settings INTERFACE
+        -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(vellomark_settings INTERFACE -fsanitize=address,undefined)
+endif()

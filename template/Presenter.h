@@ -1,0 +1,31 @@
+#pragma once
+
+// A presenter is one presentation application that can stand behind the object model.
+
+#include "ObjectModel.h"
+
+#include <memory>
+#include <string>
+
+namespace vellomark::presentation {
+
+class Presenter
+{
+public:
+    virtual ~Presenter() = default;
+
+    // The name on the command line: "builtin", "libreoffice", "powerpoint".
+    virtual std::string name() const = 0;
+
+    // The application's name as the person knows it, for messages: "PowerPoint".
+    virtual std::string applicationName() const = 0;
+
+    // The presence check at start-up: true when the application can be started. It must
+    // not leave anything running that was not running before.
+    virtual bool isInstalled() = 0;
+
+    // Creates (or reaches) the application. Throws AutomationError when it cannot.
+    virtual std::shared_ptr<Application> createApplication() = 0;
+};
+
+} // namespace vellomark::presentation
