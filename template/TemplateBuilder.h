@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Presenter.h"
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+
+namespace vellomark {
+
+class ProcedureErrorReporter;
+
+// What the template builder takes from the window: the number of rows of the
+// background list and the picture that the preview box holds (the whole box).
+struct BuilderInputs
+{
+    std::function<int()> listItemCount;
+    std::function<QImage()> previewImage;
+};
+
+// The click handler of "Start Creating Template": writes the previewed picture to a
+// temporary bitmap, drives the presentation application to a new two-slide
+// presentation whose masters carry the picture, lets go of the application and
+// removes the temporary file. Every step runs under the trap with its line number.
+class TemplateBuilder
+{
+public:
+    TemplateBuilder(ProcedureErrorReporter& reporter, presentation::Presenter& presenter,
+                    BuilderInputs inputs);
+
+    void PushButton1_Click();
+
+    // True while a run is in progress; a click then returns at once.
+    bool busy() const { return m_busy; }
+
+private:
+    ProcedureErrorReporter& m_reporter;
+    presentation::Presenter& m_presenter;
+    BuilderInputs m_inputs;
+    bool m_busy = false;
+};
+
+// The directory the temporary picture goes to: the one "TEMP" names, or the platform's
+// temporary directory when "TEMP" is unset or empty.
+QString temporaryPictureDirectory();
+
+} // namespace vellomark
