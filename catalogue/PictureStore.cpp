@@ -1,0 +1,208 @@
+#include "PictureStore.h"
+
+#include "BackgroundCatalogue.h"
+#include "Failure.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+namespace vellomark {
+
+namespace {
+
+QString resourcePath(int number)
+{
+    return backgroundResourcePath(backgroundCatalogue().at(number - 1));
+}
+
+void checkNumber(int number)
+{
+    if (number < 1 || number > kBackgroundCount)
+        throw Failure(QStringLiteral("There is no background number %1").arg(number));
+}
+
+} // namespace
+
+PictureLibrary::PictureLibrary(std::size_t cacheBudgetBytes)
+    : m_budget(cacheBudgetBytes)
+{
+}
+
+PictureLibrary::~PictureLibrary()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+QByteArray PictureLibrary::fileBytes(int number)
+{
+    checkNumber(number);
+    QFile file(resourcePath(number));
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure(QStringLiteral("The picture of background %1 is missing from the program (%2)")
+                          .arg(number)
+                          .arg(file.errorString()));
+    return file.readAll();
+}
+
+bool PictureLibrary::isProgressive(int number)
+{
+    const QByteArray bytes = fileBytes(number);
+    // Walk the marker segments up to the first start-of-frame marker.
+    qsizetype at = 2;
+    while (at + 4 <= bytes.size() && static_cast<uchar>(bytes[at]) == 0xFF) {
+        const uchar marker = static_cast<uchar>(bytes[at + 1]);
+        if (marker == 0xC2)
+            return true;
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+            return false;
+        const int length = (static_cast<uchar>(bytes[at + 2]) << 8) | static_cast<uchar>(bytes[at + 3]);
+        at += 2 + length;
+    }
+    return false;
+}
+
+void PictureLibrary::decodeInto(int number, QImage& image, QString& failure)
+{
+    QFile file(resourcePath(number));
+    QImageReader reader(&file, "jpeg");
+    if (!reader.read(&image)) {
+        failure = QStringLiteral("The picture of background %1 cannot be decoded: %2")
+                      .arg(number)
+                      .arg(reader.errorString());
+        image = QImage();
+    }
+}
+
+QImage PictureLibrary::picture(int number)
+{
+    checkNumber(number);
+    std::unique_lock lock(m_mutex);
+    Slot& slot = m_slots[number - 1];
+    m_changed.wait(lock, [&] { return slot.state != State::Decoding; });
+    if (slot.state == State::Absent) {
+        slot.state = State::Decoding;
+        lock.unlock();
+        QImage image;
+        QString failure;
+        decodeInto(number, image, failure);
+        lock.lock();
+        slot.image = image;
+        slot.failure = failure;
+        slot.state = State::Ready;
+        m_changed.notify_all();
+    }
+    if (!slot.failure.isEmpty()) {
+        const QString failure = slot.failure;
+        slot = Slot{}; // try again next time
+        throw Failure(failure);
+    }
+    slot.lastUse = ++m_clock;
+    const QImage image = slot.image;
+    trimCache(number);
+    return image;
+}
+
+void PictureLibrary::prefetch(const std::vector<int>& numbers)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        for (int number : numbers) {
+            if (number >= 1 && number <= kBackgroundCount &&
+                m_slots[number - 1].state == State::Absent)
+                m_queue.push_back(number);
+        }
+        if (!m_worker.joinable() && !m_queue.empty())
+            m_worker = std::thread([this] { workerLoop(); });
+    }
+    m_changed.notify_all();
+}
+
+void PictureLibrary::workerLoop()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
+        if (m_stopping)
+            return;
+        const int number = m_queue.front();
+        m_queue.erase(m_queue.begin());
+        Slot& slot = m_slots[number - 1];
+        if (slot.state != State::Absent)
+            continue;
+        slot.state = State::Decoding;
+        lock.unlock();
+        QImage image;
+        QString failure;
+        decodeInto(number, image, failure);
+        const bool keep = failure.isEmpty() && isProgressive(number);
+        lock.lock();
+        slot.image = image;
+        slot.failure = failure;
+        slot.keep = keep;
+        slot.lastUse = ++m_clock;
+        slot.state = State::Ready;
+        m_changed.notify_all();
+    }
+}
+
+void PictureLibrary::trimCache(int justUsed)
+{
+    // Drop the least recently used pictures until the unpinned ones fit the budget; the
+    // one just handed out always stays.
+    for (;;) {
+        std::size_t used = 0;
+        Slot* oldest = nullptr;
+        for (int i = 0; i < kBackgroundCount; ++i) {
+            Slot& slot = m_slots[i];
+            if (slot.state != State::Ready || slot.keep)
+                continue;
+            used += static_cast<std::size_t>(slot.image.sizeInBytes());
+            if (i + 1 != justUsed && (!oldest || slot.lastUse < oldest->lastUse))
+                oldest = &slot;
+        }
+        if (used <= m_budget || !oldest)
+            return;
+        *oldest = Slot{};
+    }
+}
+
+PictureStore::PictureStore(QString name, PictureLibrary& library, int firstNumber, int count)
+    : m_name(std::move(name))
+    , m_library(library)
+    , m_firstNumber(firstNumber)
+    , m_count(count)
+{
+}
+
+QImage PictureStore::picture(int position) const
+{
+    if (position < 1 || position > m_count) {
+        throw Failure(QStringLiteral("%1 has no picture at position %2: it holds pictures 1 to %3")
+                          .arg(m_name)
+                          .arg(position)
+                          .arg(m_count));
+    }
+    return m_library.picture(numberAt(position));
+}
+
+const PictureStore& PictureStores::store(int index) const
+{
+    switch (index) {
+    case 1:
+        return imageList1;
+    case 2:
+        return imageList2;
+    case 3:
+        return imageList3;
+    }
+    throw Failure(QStringLiteral("There is no picture store %1").arg(index));
+}
+
+} // namespace vellomark

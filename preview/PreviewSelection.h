@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QTreeWidget;
+
+namespace vellomark {
+
+class PictureBoxControl;
+class PreviewViewport;
+struct PictureStores;
+
+// Which store and which 1-based picture in it a list position shows.
+struct StorePick
+{
+    int store;
+    int index;
+};
+
+// Positions below 20 pick ImageList1, 20 to 38 ImageList2, 39 and beyond ImageList3's
+// only picture.
+StorePick pickPicture(qint32 position);
+
+// A row of the list was clicked: the preview shows that row's background at the
+// viewport's top-left corner, with the bars set up anew. Failures go to the caller.
+void ListView1_ItemClick(const QTreeWidget& list, const PictureStores& stores,
+                         PictureBoxControl& picture1, PreviewViewport& viewport);
+
+} // namespace vellomark

@@ -1,0 +1,27 @@
+#include "PresenceCheck.h"
+
+namespace vellomark {
+
+QString notInstalledMessage(const QString& applicationName)
+{
+    return applicationName +
+           u" is not installed on this computer. You need to have it installed to use this "
+           u"software without error.";
+}
+
+void CheckPowerPointInstalled(presentation::Presenter& presenter,
+                              const PresenceCheckActions& actions)
+{
+    bool installed = false;
+    try {
+        installed = presenter.isInstalled();
+    } catch (...) {
+        installed = false; // any failure of the test counts as missing
+    }
+    if (installed)
+        return;
+    actions.showMessage(notInstalledMessage(QString::fromStdString(presenter.applicationName())));
+    actions.endProgram();
+}
+
+} // namespace vellomark

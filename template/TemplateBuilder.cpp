@@ -1,0 +1,148 @@
+#include "TemplateBuilder.h"
+
+#include "Failure.h"
+#include "FileHelpers.h"
+#include "ProcedureError.h"
+#include "Trap.h"
+
+#include <QDir>
+#include <QImageWriter>
+#include <QTemporaryFile>
+
+namespace vellomark {
+
+using namespace presentation;
+
+namespace {
+
+// The object a step needs, or a failure that says which one is missing.
+template <typename T>
+T& required(const std::shared_ptr<T>& object, const char* what)
+{
+    if (!object)
+        throw Failure(QStringLiteral("%1 is not available").arg(QString::fromUtf8(what)));
+    return *object;
+}
+
+// Writes the picture as a BMP into a new, uniquely named file that only the owner can
+// read, created exclusively in the directory: never a file that was there before.
+// Returns the file's path; on failure removes what it created and throws.
+QString writeTemporaryPicture(const QImage& picture)
+{
+    const QString directory = temporaryPictureDirectory();
+    QTemporaryFile file(QDir(directory).filePath(QStringLiteral("vellomark-XXXXXX.bmp")));
+    file.setAutoRemove(false);
+    if (!file.open()) {
+        throw Failure(QStringLiteral("Cannot create a temporary picture in \"%1\": %2")
+                          .arg(QDir::toNativeSeparators(directory), file.errorString()));
+    }
+    const QString path = file.fileName();
+    QImageWriter writer(&file, "bmp");
+    const bool written = !picture.isNull() && writer.write(picture) && file.flush();
+    const QString cause = picture.isNull()       ? QStringLiteral("the preview shows no picture")
+                          : writer.error() != 0 ? writer.errorString()
+                                                 : file.errorString();
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError) {
+        QFile::remove(path);
+        throw Failure(QStringLiteral("Cannot write the picture to \"%1\": %2")
+                          .arg(QDir::toNativeSeparators(path), cause));
+    }
+    return path;
+}
+
+} // namespace
+
+QString temporaryPictureDirectory()
+{
+    const QString temp = qEnvironmentVariable("TEMP");
+    return temp.isEmpty() ? QDir::tempPath() : temp;
+}
+
+TemplateBuilder::TemplateBuilder(ProcedureErrorReporter& reporter, Presenter& presenter,
+                                 BuilderInputs inputs)
+    : m_reporter(reporter)
+    , m_presenter(presenter)
+    , m_inputs(std::move(inputs))
+{
+}
+
+void TemplateBuilder::PushButton1_Click()
+{
+    Trap trap(m_reporter, QString::fromUtf16(procedure::PushButton1Click));
+
+    // 100: a run is already under way (the click came in while it waited for events).
+    if (m_busy)
+        return;
+    trap.step(102, [&] { m_busy = true; });
+
+    // Held until the handler returns, released in reverse order of their declaration.
+    std::shared_ptr<Presentation> newPresentation;
+    std::shared_ptr<Application> application;
+
+    if (trap.test(104, [&] { return m_inputs.listItemCount() > 0; })) {
+        QString picturePath;
+        trap.step(106, [&] { picturePath = writeTemporaryPicture(m_inputs.previewImage()); });
+
+        if (trap.test(108, [&] { return PlainFileExists(picturePath); })) {
+            const std::string pictureFile = QDir::toNativeSeparators(picturePath).toStdString();
+
+            trap.step(110, [&] { application = m_presenter.createApplication(); });
+            trap.step(112, [&] {
+                newPresentation =
+                    required(application, "The presentation application").presentations()->add(msoTrue);
+            });
+            trap.step(114, [&] {
+                required(newPresentation, "The new presentation").slides()->add(1, ppLayoutTitle);
+            });
+            trap.step(116, [&] {
+                required(newPresentation, "The new presentation").slides()->add(2, ppLayoutText);
+            });
+            trap.step(118, [&] { required(application, "The presentation application").setVisible(msoTrue); });
+
+            auto app = [&]() -> Application& {
+                return required(application, "The presentation application");
+            };
+            auto fillMasterBackground = [&](qint32 firstLine, auto master) {
+                std::shared_ptr<ShapeRange> range;
+                auto background = [&]() -> ShapeRange& {
+                    return required(range, "The master's background");
+                };
+                trap.step(firstLine, [&] { range = master()->background(); });
+                trap.step(firstLine + 2, [&] { background().fill()->setVisible(msoTrue); });
+                trap.step(firstLine + 4, [&] { background().fill()->foreColor()->setRGB(rgbWhite); });
+                trap.step(firstLine + 6, [&] {
+                    background().fill()->backColor()->setSchemeColor(ppAccent1);
+                });
+                trap.step(firstLine + 8, [&] { background().fill()->setTransparency(opaque); });
+                trap.step(firstLine + 10, [&] { background().fill()->userPicture(pictureFile); });
+                range.reset();
+            };
+
+            if (trap.test(120, [&] { return app().activePresentation()->hasTitleMaster() != 0; })) {
+                fillMasterBackground(122, [&] { return app().activePresentation()->titleMaster(); });
+            }
+            fillMasterBackground(134, [&] { return app().activePresentation()->slideMaster(); });
+
+            std::shared_ptr<SlideRange> slideRange;
+            auto slides = [&]() -> SlideRange& { return required(slideRange, "The slide range"); };
+            trap.step(146, [&] { slideRange = app().activePresentation()->slides()->range(); });
+            trap.step(148, [&] { slides().setFollowMasterBackground(msoTrue); });
+            trap.step(150, [&] { slides().setDisplayMasterShapes(msoTrue); });
+            slideRange.reset();
+
+            // 152: let go of the application; it is never told to quit.
+            application.reset();
+
+            // 154
+            RemoveFile(picturePath);
+        } else if (!picturePath.isEmpty()) {
+            RemoveFile(picturePath);
+        }
+    }
+
+    // 156
+    m_busy = false;
+}
+
+} // namespace vellomark
