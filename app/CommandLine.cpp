@@ -1,0 +1,128 @@
+#include "CommandLine.h"
+
+#include "BackgroundCatalogue.h"
+
+#include <QCommandLineParser>
+
+
+namespace vellomark {
+
+const QStringList& presenterNames()
+{
+    static const QStringList names{QStringLiteral("auto"), QStringLiteral("builtin"),
+                                   QStringLiteral("libreoffice"), QStringLiteral("powerpoint")};
+    return names;
+}
+
+namespace {
+
+// The options, in the order --help lists them.
+struct Options
+{
+    Options();
+
+    QCommandLineParser parser;
+    const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays help on commandline options.")};
+    const QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Displays version information.")};
+    const QCommandLineOption presenter{
+        QStringLiteral("presenter"),
+        QStringLiteral("The presentation application to drive: auto (the default), builtin, "
+                       "libreoffice or powerpoint."),
+        QStringLiteral("name"), QStringLiteral("auto")};
+    const QCommandLineOption list{QStringLiteral("list"),
+                                  QStringLiteral("Prints the 39 backgrounds, one a line.")};
+    const QCommandLineOption exportOption{
+        QStringLiteral("export"),
+        QStringLiteral("Makes a template of background N (1 to 39) with the built-in engine "
+                       "and writes it to FILE (.potx or .pptx), without a window."),
+        QStringLiteral("N")};
+};
+
+Options::Options()
+{
+    parser.setApplicationDescription(
+        QStringLiteral("Turns one of 39 built-in background pictures into a presentation "
+                       "template.\nWithout options the window opens."));
+    parser.addOptions({help, version, presenter, list, exportOption});
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("The template file that --export writes."),
+                                 QStringLiteral("[FILE]"));
+}
+
+} // namespace
+
+QString commandLineHelp()
+{
+    Options options;
+    return options.parser.helpText();
+}
+
+CommandLine parseCommandLine(const QStringList& arguments)
+{
+    Options options;
+    QCommandLineParser& parser = options.parser;
+    const QCommandLineOption& help = options.help;
+    const QCommandLineOption& version = options.version;
+    const QCommandLineOption& presenter = options.presenter;
+    const QCommandLineOption& list = options.list;
+    const QCommandLineOption& exportOption = options.exportOption;
+
+    CommandLine result;
+    auto usageError = [&](const QString& text) {
+        result.action = CommandLine::Action::UsageError;
+        result.text = text;
+        return result;
+    };
+
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+    if (parser.isSet(help)) {
+        result.action = CommandLine::Action::Help;
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.action = CommandLine::Action::Version;
+        return result;
+    }
+
+    result.presenter = parser.value(presenter);
+    if (!presenterNames().contains(result.presenter)) {
+        return usageError(QStringLiteral("Unknown presenter \"%1\": choose one of %2.")
+                              .arg(result.presenter, presenterNames().join(QStringLiteral(", "))));
+    }
+
+    const QStringList files = parser.positionalArguments();
+    if (parser.isSet(list) && parser.isSet(exportOption))
+        return usageError(QStringLiteral("--list and --export cannot be used together."));
+    if (parser.isSet(list)) {
+        if (!files.isEmpty())
+            return usageError(QStringLiteral("--list takes no file."));
+        result.action = CommandLine::Action::List;
+        return result;
+    }
+    if (parser.isSet(exportOption)) {
+        bool isNumber = false;
+        const int number = parser.value(exportOption).toInt(&isNumber);
+        if (!isNumber || number < 1 || number > kBackgroundCount) {
+            return usageError(QStringLiteral("--export needs a background number from 1 to %1, "
+                                             "not \"%2\".")
+                                  .arg(kBackgroundCount)
+                                  .arg(parser.value(exportOption)));
+        }
+        if (files.size() != 1)
+            return usageError(QStringLiteral("--export needs one file to write: --export N FILE."));
+        if (result.presenter != u"auto" && result.presenter != u"builtin")
+            return usageError(QStringLiteral("--export works with the built-in engine only."));
+        result.action = CommandLine::Action::Export;
+        result.exportNumber = number;
+        result.exportFile = files.first();
+        return result;
+    }
+    if (!files.isEmpty())
+        return usageError(QStringLiteral("Unexpected argument \"%1\".").arg(files.first()));
+    return result;
+}
+
+} // namespace vellomark

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vellomark {
+
+// What the command line asks for. Without options the program opens its window.
+struct CommandLine
+{
+    enum class Action { Window, List, Export, Help, Version, UsageError };
+
+    Action action = Action::Window;
+    QString presenter = QStringLiteral("auto");
+    int exportNumber = 0;
+    QString exportFile;
+    QString text; // what is wrong with the command line
+};
+
+// The names --presenter accepts.
+const QStringList& presenterNames();
+
+// Reads the arguments (the program's name first). Needs no application object and
+// never exits.
+CommandLine parseCommandLine(const QStringList& arguments);
+
+// The text --help prints; needs the application object for the program's name.
+QString commandLineHelp();
+
+} // namespace vellomark

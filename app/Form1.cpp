@@ -1,0 +1,337 @@
+#include "Form1.h"
+
+#include "ApplicationTitle.h"
+#include "Failure.h"
+#include "PreviewSelection.h"
+#include "ProcedureError.h"
+#include "SystemColors.h"
+#include "Twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+namespace vellomark {
+
+namespace {
+
+// Place and size of a control, in twips of the window's client area.
+struct Place
+{
+    int left;
+    int top;
+    int width;
+    int height;
+
+    QRect pixels() const
+    {
+        return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
+                twipsToPixels(height)};
+    }
+};
+
+constexpr int kClientWidthTwips = 8040;
+constexpr int kClientHeightTwips = 8685;
+constexpr Place kText1{4560, 9090, 1215, 525};
+constexpr Place kHScroll1{120, 7800, 7785, 255};
+constexpr Place kVScroll1{7665, 2280, 255, 5535};
+constexpr Place kPicture2{120, 2280, 7545, 5535};
+constexpr Place kPushButton1{120, 8180, 7800, 405};
+constexpr Place kListView1{120, 120, 7800, 1815};
+constexpr Place kLabel1{120, 2040, 690, 225};
+
+constexpr qreal kWindowFontPoints = 9.0;
+constexpr qreal kButtonFontPoints = 11.25;
+
+QFont arialBold(qreal points)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(true);
+    return font;
+}
+
+// A procedure without a trap of its own: its failures are shown to nobody, but they are
+// not lost either.
+template <typename Procedure>
+void runUntrapped(const char* name, Procedure&& procedure)
+{
+    try {
+        procedure();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vellomark: %s: %s\n", name, e.what());
+    }
+}
+
+} // namespace
+
+QString programFile(const QString& programFolder, const QString& tail)
+{
+    return QDir::toNativeSeparators(QDir(programFolder).filePath(tail));
+}
+
+Form1::Form1(Form1Environment environment)
+    : QWidget(nullptr,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                  Qt::WindowCloseButtonHint)
+    , m_environment(std::move(environment))
+{
+    if (!m_environment.reporter || !m_environment.presenter)
+        qFatal("Form1 needs a reporter and a presenter");
+    if (!m_environment.skinEngine)
+        m_environment.skinEngine = std::make_unique<SkinFramework>();
+
+    setWindowTitle(QStringLiteral("Form1"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/vellomark-32.png")));
+    setFont(arialBold(kWindowFontPoints));
+    setBackground(this, Qt::white);
+    setFixedSize(twipsToPixels(kClientWidthTwips), twipsToPixels(kClientHeightTwips));
+    setMouseTracking(true);
+
+    createControls();
+    placeControls();
+    connectEvents();
+    recordOwnPointers();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+Form1::~Form1() = default;
+
+void Form1::createControls()
+{
+    Text1 = new QLineEdit(QStringLiteral("Text1"), this);
+
+    HScroll1 = new QScrollBar(Qt::Horizontal, this);
+    VScroll1 = new QScrollBar(Qt::Vertical, this);
+    for (QScrollBar* bar : {HScroll1, VScroll1}) {
+        bar->setRange(0, 32767);
+        bar->setSingleStep(1);
+        bar->setPageStep(1);
+        bar->setTracking(false); // the picture follows a thumb drag when it is released
+        bar->setEnabled(false);
+        bar->setFocusPolicy(Qt::TabFocus);
+    }
+
+    Picture2 = new ViewportFrame(this);
+    setBackground(Picture2, Qt::white);
+    setBackground(Picture2->client(), Qt::white);
+    Picture2->client()->setCursor(Qt::SizeAllCursor);
+
+    Picture1 = new PictureBox(Picture2->client());
+    Picture1->setBackgroundColor(systemColor(kWindowBackgroundColor));
+
+    m_stores = std::make_unique<PictureStores>();
+    ImageList = m_stores.get();
+
+    PushButton1 = new QPushButton(QStringLiteral("Start Creating Template"), this);
+    PushButton1->setFont(arialBold(kButtonFontPoints));
+    {
+        QPalette palette = PushButton1->palette();
+        palette.setColor(QPalette::ButtonText, systemColor(kButtonTextColor));
+        palette.setColor(QPalette::Button, Qt::white);
+        PushButton1->setPalette(palette);
+    }
+
+    ListView1 = new QTreeWidget(this);
+    ListView1->setColumnCount(0);
+    ListView1->setRootIsDecorated(false);
+    ListView1->setSortingEnabled(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setItemsExpandable(false);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->setFont(arialBold(kWindowFontPoints));
+    {
+        QPalette palette = ListView1->palette();
+        palette.setColor(QPalette::Text, systemColor(kWindowTextColor));
+        palette.setColor(QPalette::Base, systemColor(kWindowBackgroundColor));
+        ListView1->setPalette(palette);
+    }
+
+    Label1 = new QLabel(QStringLiteral("Preview"), this);
+    setBackground(Label1, Qt::white);
+
+    SkinFramework1 = m_environment.skinEngine.get();
+
+    m_hBar = std::make_unique<ScrollBarAdapter>(*HScroll1);
+    m_vBar = std::make_unique<ScrollBarAdapter>(*VScroll1);
+    m_viewport = std::make_unique<PreviewViewport>(*Picture1, *Picture2, *m_hBar, *m_vBar,
+                                                   *m_environment.reporter);
+    m_builder = std::make_unique<TemplateBuilder>(
+        *m_environment.reporter, *m_environment.presenter,
+        BuilderInputs{[this] { return ListView1->topLevelItemCount(); },
+                      [this] { return Picture1->boxImage(); }});
+
+    // Tab order: Text1, ListView1, Picture2, PushButton1, Label1, Picture1, VScroll1,
+    // HScroll1. The label takes no focus; Text1, first, holds it when the window opens.
+    Text1->setFocus();
+    QWidget::setTabOrder(Text1, ListView1);
+    QWidget::setTabOrder(ListView1, Picture2);
+    QWidget::setTabOrder(Picture2, PushButton1);
+    QWidget::setTabOrder(PushButton1, Picture1);
+    QWidget::setTabOrder(Picture1, VScroll1);
+    QWidget::setTabOrder(VScroll1, HScroll1);
+}
+
+void Form1::placeControls()
+{
+    Text1->setGeometry(kText1.pixels());
+    HScroll1->setGeometry(kHScroll1.pixels());
+    VScroll1->setGeometry(kVScroll1.pixels());
+    Picture2->setGeometry(kPicture2.pixels());
+    Picture1->move(0.0f, 0.0f);
+    PushButton1->setGeometry(kPushButton1.pixels());
+    ListView1->setGeometry(kListView1.pixels());
+    Label1->setGeometry(kLabel1.pixels());
+}
+
+void Form1::connectEvents()
+{
+    connect(ListView1, &QTreeWidget::itemClicked, this, [this] { ListView1_ItemClick(); });
+    // A row chosen with the keyboard shows its background too; a mouse click is
+    // handled above, once, when the button is released.
+    connect(ListView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        if (current && QGuiApplication::mouseButtons() == Qt::NoButton)
+            ListView1_ItemClick();
+    });
+    connect(HScroll1, &QScrollBar::valueChanged, this,
+            [this] { runUntrapped("HScroll1_Change", [this] { m_viewport->HScroll1_Change(); }); });
+    connect(VScroll1, &QScrollBar::valueChanged, this,
+            [this] { runUntrapped("VScroll1_Change", [this] { m_viewport->VScroll1_Change(); }); });
+    Picture1->setMouseHandlers(
+        [this](qint16 button, qint16 shift, float x, float y) {
+            m_viewport->Picture1_MouseDown(button, shift, x, y);
+        },
+        [this](qint16 button, qint16 shift, float x, float y) {
+            m_viewport->Picture1_MouseMove(button, shift, x, y);
+        });
+    connect(PushButton1, &QPushButton::clicked, this, [this] { m_builder->PushButton1_Click(); });
+
+    watchMouseMoves(ListView1);
+    for (QWidget* part : ListView1->findChildren<QWidget*>())
+        watchMouseMoves(part);
+    watchMouseMoves(PushButton1);
+}
+
+void Form1::watchMouseMoves(QWidget* control)
+{
+    control->setMouseTracking(true);
+    control->installEventFilter(this);
+}
+
+QList<QWidget*> Form1::controls() const
+{
+    return {Text1, HScroll1, VScroll1, Picture2, Picture1, PushButton1, ListView1, Label1};
+}
+
+void Form1::ListView1_ItemClick()
+{
+    runUntrapped("ListView1_ItemClick", [this] {
+        vellomark::ListView1_ItemClick(*ListView1, *m_stores, *Picture1, *m_viewport);
+    });
+}
+
+QCursor Form1::customPointer() const
+{
+    return m_mouseIcon ? *m_mouseIcon : QCursor(Qt::PointingHandCursor);
+}
+
+void Form1::setMousePointer(int pointer)
+{
+    if (pointer == m_mousePointer)
+        return;
+    m_mousePointer = pointer;
+    applyPointer();
+}
+
+void Form1::recordOwnPointers()
+{
+    m_ownPointers.clear();
+    QList<QWidget*> widgets = findChildren<QWidget*>();
+    widgets.prepend(this);
+    for (QWidget* widget : widgets) {
+        m_ownPointers.push_back({widget, widget->testAttribute(Qt::WA_SetCursor)
+                                             ? std::optional<QCursor>(widget->cursor())
+                                             : std::nullopt});
+    }
+}
+
+void Form1::applyPointer()
+{
+    // The custom pointer shows over the whole window, controls included; with the
+    // default setting every control shows its own pointer again.
+    const QCursor pointer = customPointer();
+    for (const auto& [widget, own] : m_ownPointers) {
+        if (!widget)
+            continue;
+        if (m_mousePointer == kCustomPointer)
+            widget->setCursor(pointer);
+        else if (own)
+            widget->setCursor(*own);
+        else
+            widget->unsetCursor();
+    }
+}
+
+void Form1::Form_MouseMove()
+{
+    setMousePointer(kDefaultPointer);
+}
+
+void Form1::ListView1_MouseMove()
+{
+    setMousePointer(kDefaultPointer);
+}
+
+void Form1::PushButton1_MouseMove()
+{
+    setMousePointer(kCustomPointer);
+}
+
+void Form1::mouseMoveEvent(QMouseEvent* event)
+{
+    // Moves over a control that does not take them themselves reach the window too;
+    // only the window's bare surface counts here.
+    if (!childAt(event->position().toPoint()))
+        Form_MouseMove();
+    QWidget::mouseMoveEvent(event);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        if (watched == PushButton1)
+            PushButton1_MouseMove();
+        else
+            ListView1_MouseMove();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    Form_Unload();
+}
+
+void Form1::Form_Unload()
+{
+    if (m_environment.endProgram)
+        m_environment.endProgram();
+}
+
+} // namespace vellomark

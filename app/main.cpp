@@ -1,0 +1,152 @@
+// Vellomark: the window, or one of the command line's jobs without a window.
+
+#include "ApplicationTitle.h"
+#include "BackgroundCatalogue.h"
+#include "CommandLine.h"
+#include "Form1.h"
+#include "PictureStore.h"
+#include "PresenterRegistry.h"
+#include "PreviewSelection.h"
+#include "ProcedureError.h"
+#include "TemplateBuilder.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace vellomark;
+
+namespace {
+
+constexpr int kUsageExitCode = 2;
+
+void printLine(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fputc('\n', stream);
+}
+
+// Ends the program at once: no further event of any window is handled.
+[[noreturn]] void endProgramNow(int exitCode)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(exitCode);
+}
+
+// The built-in engine tells the person about its files in a box of its own.
+class MessageBoxNotifier final : public builtin::EngineNotifier
+{
+public:
+    void templateWritten(const QString&) override {}
+    void engineFailed(const QString& text) override
+    {
+        QMessageBox box(QMessageBox::Warning, applicationTitle(), text, QMessageBox::Ok);
+        box.exec();
+    }
+};
+
+// On the command line the engine's failures go to standard error and fail the run.
+class StandardErrorNotifier final : public builtin::EngineNotifier
+{
+public:
+    void templateWritten(const QString&) override {}
+    void engineFailed(const QString& text) override
+    {
+        failed = true;
+        printLine(stderr, QStringLiteral("vellomark: ") + text);
+    }
+    bool failed = false;
+};
+
+int listBackgrounds()
+{
+    for (const BackgroundEntry& entry : backgroundCatalogue())
+        printLine(stdout, backgroundRowText(entry.number, QString::fromUtf16(entry.name)));
+    return EXIT_SUCCESS;
+}
+
+// The builder's steps for one background with the built-in engine, writing the file.
+int exportTemplate(int number, const QString& file)
+{
+    auto notifier = std::make_shared<StandardErrorNotifier>();
+    auto presenter = builtin::makeBuiltinPresenter(builtin::EngineSettings::forFile(file, notifier));
+    PictureStores stores;
+    StandardErrorReporter reporter;
+    TemplateBuilder builder(reporter, *presenter,
+                            {[] { return kBackgroundCount; },
+                             [&] {
+                                 const StorePick pick = pickPicture(number);
+                                 return stores.store(pick.store).picture(pick.index);
+                             }});
+    builder.PushButton1_Click();
+    return reporter.count() == 0 && !notifier->failed ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+int runWindow(const QString& presenterName)
+{
+    MessageBoxReporter reporter;
+    auto presenter = createPresenter(
+        presenterName,
+        builtin::EngineSettings::forDocumentsFolder(std::make_shared<MessageBoxNotifier>()));
+
+    Form1Environment environment;
+    environment.reporter = &reporter;
+    environment.presenter = presenter.get();
+    environment.programFolder = QCoreApplication::applicationDirPath();
+    environment.presenceActions.showMessage = [](const QString& message) {
+        QMessageBox box(QMessageBox::NoIcon, applicationTitle(), message, QMessageBox::Ok);
+        box.exec();
+    };
+    environment.presenceActions.endProgram = [] { endProgramNow(EXIT_FAILURE); };
+    environment.endProgram = [] { endProgramNow(EXIT_SUCCESS); };
+
+    Form1 form(std::move(environment));
+    form.Form_Load();
+    form.show();
+    // Decode the pictures that are slow to decode while the person looks at the first.
+    QTimer::singleShot(0, &form, [&form] { form.ImageList->library.prefetch({4, 15}); });
+    return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLine commandLine = parseCommandLine(arguments);
+
+    QCoreApplication::setApplicationName(QStringLiteral("vellomark"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELLOMARK_VERSION));
+    QCoreApplication::setOrganizationName(QString::fromUtf16(kProductName));
+
+    if (commandLine.action != CommandLine::Action::Window) {
+        QCoreApplication application(argc, argv);
+        switch (commandLine.action) {
+        case CommandLine::Action::Help:
+            printLine(stdout, commandLineHelp());
+            return EXIT_SUCCESS;
+        case CommandLine::Action::Version:
+            printLine(stdout, QStringLiteral("vellomark " VELLOMARK_VERSION));
+            return EXIT_SUCCESS;
+        case CommandLine::Action::List:
+            return listBackgrounds();
+        case CommandLine::Action::Export:
+            return exportTemplate(commandLine.exportNumber, commandLine.exportFile);
+        case CommandLine::Action::UsageError:
+        case CommandLine::Action::Window:
+            break;
+        }
+        printLine(stderr, QStringLiteral("vellomark: ") + commandLine.text);
+        printLine(stderr, QStringLiteral("Try 'vellomark --help' for more information."));
+        return kUsageExitCode;
+    }
+
+    QApplication application(argc, argv);
+    return runWindow(commandLine.presenter);
+}
