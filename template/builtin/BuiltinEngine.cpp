@@ -1,0 +1,441 @@
+#include "BuiltinEngine.h"
+
+#include "Document.h"
+#include "PictureFile.h"
+#include "TemplateWriter.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QStandardPaths>
+#include <QtDebug>
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace vellomark::builtin {
+
+namespace presentation = vellomark::presentation;
+using presentation::AutomationError;
+
+namespace {
+
+[[noreturn]] void fail(const std::string& description)
+{
+    throw AutomationError(description);
+}
+
+// The automation platform's tri-state: msoTrue (-1) and msoCTrue (1) are true, msoFalse
+// is false, and the rest (mixed, toggle) mean nothing for a setting.
+bool triState(std::int32_t value, const char* member)
+{
+    if (value == presentation::msoTrue || value == 1)
+        return true;
+    if (value == presentation::msoFalse)
+        return false;
+    fail(std::string(member) + ": " + std::to_string(value) +
+         " is not a valid value; use msoTrue (-1) or msoFalse (0).");
+}
+
+class WarningNotifier : public EngineNotifier
+{
+public:
+    void templateWritten(const QString&) override {}
+    void engineFailed(const QString& text) override { qWarning().noquote() << text; }
+};
+
+// One presentation made by the application, with when it was made.
+struct LivePresentation
+{
+    Document document;
+    QDateTime created = QDateTime::currentDateTimeUtc();
+    int nextSlideKey = 1;
+};
+
+// Everything an application holds. Every object handed out keeps it alive, as the
+// objects of an automation server keep their application; when the last one goes, a
+// visible application writes its presentations.
+class Session
+{
+public:
+    explicit Session(EngineSettings settings)
+        : m_settings(std::move(settings))
+    {}
+
+    ~Session()
+    {
+        if (!visible)
+            return;
+        for (size_t i = 0; i < presentations.size(); ++i)
+            saveTemplate(m_settings, presentations[i]->document, presentations[i]->created, int(i));
+    }
+
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    bool visible = false;
+    std::vector<std::shared_ptr<LivePresentation>> presentations;
+    std::shared_ptr<LivePresentation> active;
+
+private:
+    EngineSettings m_settings;
+};
+
+using SessionPtr = std::shared_ptr<Session>;
+using PresentationPtr = std::shared_ptr<LivePresentation>;
+
+class BuiltinColorFormat : public presentation::ColorFormat
+{
+public:
+    BuiltinColorFormat(SessionPtr session, PresentationPtr presentation, bool fore)
+        : m_session(std::move(session))
+        , m_presentation(std::move(presentation))
+        , m_fore(fore)
+    {}
+
+    void setRGB(std::int32_t rgb) override
+    {
+        if (rgb < 0 || rgb > 0xFFFFFF)
+            fail("ColorFormat.RGB: " + std::to_string(rgb) +
+                 " is not a colour; it must be from 0 to 16777215 (&HFFFFFF).");
+        // The automation platform keeps red in the lowest byte.
+        colour() = FillColour{FillColour::Kind::Rgb,
+                              qRgb(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF), 0};
+        fill().own = true;
+    }
+
+    void setSchemeColor(std::int32_t schemeColor) override
+    {
+        if (schemeColor < 1 || schemeColor > 8)
+            fail("ColorFormat.SchemeColor: " + std::to_string(schemeColor) +
+                 " is not a scheme colour; it must be from 1 to 8.");
+        colour() = FillColour{FillColour::Kind::Scheme, 0, int(schemeColor)};
+        fill().own = true;
+    }
+
+private:
+    BackgroundFill& fill() { return m_presentation->document.masterBackground; }
+    std::optional<FillColour>& colour() { return m_fore ? fill().foreColor : fill().backColor; }
+
+    SessionPtr m_session;
+    PresentationPtr m_presentation;
+    bool m_fore;
+};
+
+class BuiltinFillFormat : public presentation::FillFormat
+{
+public:
+    BuiltinFillFormat(SessionPtr session, PresentationPtr presentation)
+        : m_session(std::move(session))
+        , m_presentation(std::move(presentation))
+    {}
+
+    void setVisible(std::int32_t value) override
+    {
+        fill().visible = triState(value, "FillFormat.Visible");
+        fill().own = true;
+    }
+
+    std::shared_ptr<presentation::ColorFormat> foreColor() override
+    {
+        return std::make_shared<BuiltinColorFormat>(m_session, m_presentation, true);
+    }
+
+    std::shared_ptr<presentation::ColorFormat> backColor() override
+    {
+        return std::make_shared<BuiltinColorFormat>(m_session, m_presentation, false);
+    }
+
+    void setTransparency(float transparency) override
+    {
+        if (!(transparency >= 0.0f && transparency <= 1.0f))
+            fail("FillFormat.Transparency: " + std::to_string(transparency) +
+                 " is out of range; it must be from 0.0 to 1.0.");
+        fill().transparency = transparency;
+        fill().own = true;
+    }
+
+    void userPicture(const std::string& pictureFileUtf8) override
+    {
+        auto picture = std::make_shared<const QImage>(
+            readPictureFile(QString::fromStdString(pictureFileUtf8)));
+        fill().picture = std::move(picture);
+        fill().own = true;
+    }
+
+private:
+    BackgroundFill& fill() { return m_presentation->document.masterBackground; }
+
+    SessionPtr m_session;
+    PresentationPtr m_presentation;
+};
+
+class BuiltinBackground : public presentation::ShapeRange
+{
+public:
+    BuiltinBackground(SessionPtr session, PresentationPtr presentation)
+        : m_session(std::move(session))
+        , m_presentation(std::move(presentation))
+    {}
+
+    std::shared_ptr<presentation::FillFormat> fill() override
+    {
+        return std::make_shared<BuiltinFillFormat>(m_session, m_presentation);
+    }
+
+private:
+    SessionPtr m_session;
+    PresentationPtr m_presentation;
+};
+
+class BuiltinMaster : public presentation::Master
+{
+public:
+    BuiltinMaster(SessionPtr session, PresentationPtr presentation)
+        : m_session(std::move(session))
+        , m_presentation(std::move(presentation))
+    {}
+
+    std::shared_ptr<presentation::ShapeRange> background() override
+    {
+        return std::make_shared<BuiltinBackground>(m_session, m_presentation);
+    }
+
+private:
+    SessionPtr m_session;
+    PresentationPtr m_presentation;
+};
+
+// The slides that were there when the range was taken; slides added later are not in it.
+class BuiltinSlideRange : public presentation::SlideRange
+{
+public:
+    BuiltinSlideRange(SessionPtr session, PresentationPtr presentation, std::vector<int> keys)
+        : m_session(std::move(session))
+        , m_presentation(std::move(presentation))
+        , m_keys(std::move(keys))
+    {}
+
+    void setFollowMasterBackground(std::int32_t value) override
+    {
+        const bool follow = triState(value, "SlideRange.FollowMasterBackground");
+        const BackgroundFill& master = m_presentation->document.masterBackground;
+        forEachSlide([&](Slide& slide) {
+            // A slide that stops following keeps showing what it showed, as its own.
+            if (!follow && slide.followMasterBackground)
+                slide.background = master;
+            slide.followMasterBackground = follow;
+        });
+    }
+
+    void setDisplayMasterShapes(std::int32_t value) override
+    {
+        const bool display = triState(value, "SlideRange.DisplayMasterShapes");
+        forEachSlide([&](Slide& slide) { slide.displayMasterShapes = display; });
+    }
+
+private:
+    template <typename Change> void forEachSlide(Change change)
+    {
+        for (Slide& slide : m_presentation->document.slides) {
+            if (std::find(m_keys.begin(), m_keys.end(), slide.key) != m_keys.end())
+                change(slide);
+        }
+    }
+
+    SessionPtr m_session;
+    PresentationPtr m_presentation;
+    std::vector<int> m_keys;
+};
+
+class BuiltinSlides : public presentation::Slides
+{
+public:
+    BuiltinSlides(SessionPtr session, PresentationPtr presentation)
+        : m_session(std::move(session))
+        , m_presentation(std::move(presentation))
+    {}
+
+    void add(std::int32_t index, std::int32_t layout) override
+    {
+        std::vector<Slide>& slides = m_presentation->document.slides;
+        const auto count = std::int32_t(slides.size());
+        if (index < 1 || index > count + 1)
+            fail("Slides.Add: index " + std::to_string(index) + " is out of range; " +
+                 (count == 0 ? std::string("the presentation has no slides yet, so it must be 1.")
+                             : "it must be from 1 to " + std::to_string(count + 1) + "."));
+        Slide slide;
+        if (layout == presentation::ppLayoutTitle)
+            slide.layout = SlideLayout::Title;
+        else if (layout == presentation::ppLayoutText)
+            slide.layout = SlideLayout::TitleAndContent;
+        else
+            fail("Slides.Add: layout " + std::to_string(layout) +
+                 " is not available; use ppLayoutTitle (1) or ppLayoutText (2).");
+        slide.key = m_presentation->nextSlideKey++;
+        slides.insert(slides.begin() + (index - 1), slide);
+    }
+
+    std::shared_ptr<presentation::SlideRange> range() override
+    {
+        const std::vector<Slide>& slides = m_presentation->document.slides;
+        if (slides.empty())
+            fail("Slides.Range: the presentation has no slides.");
+        std::vector<int> keys;
+        for (const Slide& slide : slides)
+            keys.push_back(slide.key);
+        return std::make_shared<BuiltinSlideRange>(m_session, m_presentation, std::move(keys));
+    }
+
+private:
+    SessionPtr m_session;
+    PresentationPtr m_presentation;
+};
+
+class BuiltinPresentation : public presentation::Presentation
+{
+public:
+    BuiltinPresentation(SessionPtr session, PresentationPtr presentation)
+        : m_session(std::move(session))
+        , m_presentation(std::move(presentation))
+    {}
+
+    std::shared_ptr<presentation::Slides> slides() override
+    {
+        return std::make_shared<BuiltinSlides>(m_session, m_presentation);
+    }
+
+    std::int32_t hasTitleMaster() override { return presentation::msoFalse; }
+
+    std::shared_ptr<presentation::Master> titleMaster() override
+    {
+        fail("Presentation.TitleMaster: this presentation has no title master.");
+    }
+
+    std::shared_ptr<presentation::Master> slideMaster() override
+    {
+        return std::make_shared<BuiltinMaster>(m_session, m_presentation);
+    }
+
+private:
+    SessionPtr m_session;
+    PresentationPtr m_presentation;
+};
+
+class BuiltinPresentations : public presentation::Presentations
+{
+public:
+    explicit BuiltinPresentations(SessionPtr session)
+        : m_session(std::move(session))
+    {}
+
+    std::shared_ptr<presentation::Presentation> add(std::int32_t withWindow) override
+    {
+        // Every presentation is written out, with a window or without one.
+        triState(withWindow, "Presentations.Add");
+        auto live = std::make_shared<LivePresentation>();
+        m_session->presentations.push_back(live);
+        m_session->active = live;
+        return std::make_shared<BuiltinPresentation>(m_session, live);
+    }
+
+private:
+    SessionPtr m_session;
+};
+
+class BuiltinApplication : public presentation::Application
+{
+public:
+    explicit BuiltinApplication(SessionPtr session)
+        : m_session(std::move(session))
+    {}
+
+    std::shared_ptr<presentation::Presentations> presentations() override
+    {
+        return std::make_shared<BuiltinPresentations>(m_session);
+    }
+
+    void setVisible(std::int32_t value) override
+    {
+        m_session->visible = triState(value, "Application.Visible");
+    }
+
+    std::shared_ptr<presentation::Presentation> activePresentation() override
+    {
+        if (!m_session->active)
+            fail("Application.ActivePresentation: no presentation is open.");
+        return std::make_shared<BuiltinPresentation>(m_session, m_session->active);
+    }
+
+private:
+    SessionPtr m_session;
+};
+
+class BuiltinPresenter : public presentation::Presenter
+{
+public:
+    explicit BuiltinPresenter(EngineSettings settings)
+        : m_settings(std::move(settings))
+    {
+        if (!m_settings.notifier)
+            m_settings.notifier = std::make_shared<WarningNotifier>();
+    }
+
+    std::string name() const override { return "builtin"; }
+    std::string applicationName() const override { return "Vellomark"; }
+    bool isInstalled() override { return true; }
+
+    std::shared_ptr<presentation::Application> createApplication() override
+    {
+        const QString problem = settingsProblem(m_settings);
+        if (!problem.isEmpty())
+            fail(problem.toStdString());
+        return std::make_shared<BuiltinApplication>(std::make_shared<Session>(m_settings));
+    }
+
+private:
+    EngineSettings m_settings;
+};
+
+} // namespace
+
+EngineSettings EngineSettings::forDocumentsFolder(std::shared_ptr<EngineNotifier> notifier)
+{
+    return {defaultOutputDirectory(), {}, true, std::move(notifier)};
+}
+
+EngineSettings EngineSettings::forFile(const QString& file,
+                                       std::shared_ptr<EngineNotifier> notifier)
+{
+    return {{}, file, false, std::move(notifier)};
+}
+
+QString defaultOutputDirectory()
+{
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        documents = QDir::homePath();
+    return QDir(documents).filePath(u"Vellomark"_s);
+}
+
+QString settingsProblem(const EngineSettings& settings)
+{
+    if (!settings.outputFile.isEmpty()) {
+        if (!packageKindFor(settings.outputFile))
+            return u"Cannot save the template \"%1\": the file name must end in .potx or .pptx"_s
+                .arg(QDir::toNativeSeparators(settings.outputFile));
+        return {};
+    }
+    if (settings.outputDirectory.isEmpty())
+        return u"Cannot save the template: no folder was given for it"_s;
+    return {};
+}
+
+std::unique_ptr<presentation::Presenter> makeBuiltinPresenter(EngineSettings settings)
+{
+    return std::make_unique<BuiltinPresenter>(std::move(settings));
+}
+
+} // namespace vellomark::builtin

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace vellomark::builtin {
+
+class EngineNotifier;
+
+// Hands the file to the desktop's default application and returns without waiting for
+// it (xdg-open may run until the office closes). A failure to start it, and an end with
+// a non-zero exit status, reach the notifier later through the calling thread's event
+// loop.
+void openOnDesktop(const QString& file, const std::shared_ptr<EngineNotifier>& notifier);
+
+} // namespace vellomark::builtin

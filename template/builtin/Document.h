@@ -1,0 +1,87 @@
+#pragma once
+
+// The built-in engine's presentation as the object model leaves it: what the package
+// writer turns into parts. Plain values, so tests can build one directly.
+
+#include <QDateTime>
+#include <QImage>
+#include <QRgb>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vellomark::builtin {
+
+enum class SlideLayout
+{
+    Title,
+    TitleAndContent
+};
+
+// A colour as a fill step sets it: a fixed RGB value, or one of the eight colours of the
+// automation platform's colour scheme (1 background, 2 text and lines, 3 shadows,
+// 4 title text, 5 fills, 6 accent, 7 accent and hyperlink, 8 accent and followed
+// hyperlink).
+struct FillColour
+{
+    enum class Kind
+    {
+        Rgb,
+        Scheme
+    };
+    Kind kind = Kind::Rgb;
+    QRgb rgb = 0;
+    int scheme = 0;
+
+    bool operator==(const FillColour&) const = default;
+};
+
+// A background fill. Until a fill step touches it, a background is the theme's own
+// (plain white); the first step makes the fill the presentation's own.
+struct BackgroundFill
+{
+    bool own = false;
+    bool visible = true;
+    std::optional<FillColour> foreColor;
+    // Pictures and solid fills do not show it, but it stays with the fill as set.
+    std::optional<FillColour> backColor;
+    float transparency = 0.0f;
+    std::shared_ptr<const QImage> picture;
+
+    bool operator==(const BackgroundFill&) const = default;
+};
+
+struct Slide
+{
+    SlideLayout layout = SlideLayout::Title;
+    bool followMasterBackground = true;
+    bool displayMasterShapes = true;
+    // The slide's own background, used while it does not follow the master.
+    BackgroundFill background;
+    // Tells the slide apart in slide ranges; never written.
+    int key = 0;
+};
+
+struct Document
+{
+    std::vector<Slide> slides;
+    BackgroundFill masterBackground;
+};
+
+struct DocumentProperties
+{
+    QString title;
+    QString creator;
+    QDateTime created;
+    QDateTime modified;
+};
+
+// A template opens as a new, untitled presentation; a presentation opens as itself.
+enum class PackageKind
+{
+    Template,
+    Presentation
+};
+
+} // namespace vellomark::builtin

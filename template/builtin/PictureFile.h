@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace vellomark::builtin {
+
+// The picture in the file (BMP, or any format Qt reads), read at once so the file is not
+// needed afterwards. Throws presentation::AutomationError naming the file and the cause.
+QImage readPictureFile(const QString& path);
+
+} // namespace vellomark::builtin

@@ -1,0 +1,185 @@
+#include "PngEncoder.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <libdeflate.h>
+#include <memory>
+#include <stdexcept>
+
+namespace vellomark::builtin {
+
+namespace {
+
+enum class PngColour : std::uint8_t
+{
+    Grey = 0,
+    Rgb = 2,
+    Rgba = 6
+};
+
+int channels(PngColour colour)
+{
+    switch (colour) {
+    case PngColour::Grey:
+        return 1;
+    case PngColour::Rgb:
+        return 3;
+    case PngColour::Rgba:
+        return 4;
+    }
+    return 3;
+}
+
+// Readers cope with any IDAT length, but some cap a single chunk's allocation.
+constexpr qsizetype maxIdatChunk = 1 << 20;
+
+constexpr std::uint8_t subFilter = 1;
+
+bool anyTranslucentPixel(const QImage& argb)
+{
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(row[x]) != 255)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Brings the picture to a form whose rows the filter reads directly: 32-bit pixels, or
+// one byte a pixel for greyscale.
+QImage pixelsFor(const QImage& picture, PngColour& colour)
+{
+    if (picture.format() == QImage::Format_Grayscale8) {
+        colour = PngColour::Grey;
+        return picture;
+    }
+    if (picture.hasAlphaChannel()) {
+        QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+        if (anyTranslucentPixel(argb)) {
+            colour = PngColour::Rgba;
+            return argb;
+        }
+    }
+    QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    colour = rgb.allGray() ? PngColour::Grey : PngColour::Rgb;
+    return rgb;
+}
+
+// Each row becomes its "Sub" filter byte followed by the differences to the pixel on the
+// left, which is what lets deflate at its fastest level still find runs in photographs.
+QByteArray subFilteredRows(const QImage& pixels, PngColour colour)
+{
+    const int width = pixels.width();
+    const int bytesPerPixel = channels(colour);
+    const qsizetype rowBytes = 1 + qsizetype(width) * bytesPerPixel;
+    QByteArray filtered(rowBytes * pixels.height(), Qt::Uninitialized);
+    auto* out = reinterpret_cast<std::uint8_t*>(filtered.data());
+
+    for (int y = 0; y < pixels.height(); ++y) {
+        *out++ = subFilter;
+        const std::uint8_t* in = pixels.constScanLine(y);
+        if (pixels.format() == QImage::Format_Grayscale8) {
+            std::uint8_t left = 0;
+            for (int x = 0; x < width; ++x) {
+                *out++ = std::uint8_t(in[x] - left);
+                left = in[x];
+            }
+            continue;
+        }
+        const auto* row = reinterpret_cast<const QRgb*>(in);
+        QRgb left = 0;
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = row[x];
+            if (colour == PngColour::Grey) {
+                *out++ = std::uint8_t(qBlue(p) - qBlue(left));
+            } else {
+                *out++ = std::uint8_t(qRed(p) - qRed(left));
+                *out++ = std::uint8_t(qGreen(p) - qGreen(left));
+                *out++ = std::uint8_t(qBlue(p) - qBlue(left));
+                if (colour == PngColour::Rgba)
+                    *out++ = std::uint8_t(qAlpha(p) - qAlpha(left));
+            }
+            left = p;
+        }
+    }
+    return filtered;
+}
+
+QByteArray zlibStream(const QByteArray& data, int level)
+{
+    struct FreeCompressor
+    {
+        void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+    };
+    std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor(
+        libdeflate_alloc_compressor(std::clamp(level, 0, 12)));
+    if (!compressor)
+        throw std::runtime_error("Out of memory while compressing the picture.");
+    QByteArray out(qsizetype(libdeflate_zlib_compress_bound(compressor.get(), data.size())),
+                   Qt::Uninitialized);
+    const size_t written = libdeflate_zlib_compress(compressor.get(), data.constData(), data.size(),
+                                                    out.data(), out.size());
+    if (written == 0)
+        throw std::runtime_error("The picture could not be compressed.");
+    out.truncate(qsizetype(written));
+    return out;
+}
+
+void appendBigEndian(QByteArray& out, std::uint32_t value)
+{
+    const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    out.append(bytes, 4);
+}
+
+void appendChunk(QByteArray& out, const char type[4], const char* data, qsizetype size)
+{
+    appendBigEndian(out, std::uint32_t(size));
+    const qsizetype crcStart = out.size();
+    out.append(type, 4);
+    out.append(data, size);
+    const std::uint32_t crc = libdeflate_crc32(0, out.constData() + crcStart, size_t(size) + 4);
+    appendBigEndian(out, crc);
+}
+
+QByteArray headerChunkData(const QImage& pixels, PngColour colour)
+{
+    QByteArray ihdr;
+    appendBigEndian(ihdr, std::uint32_t(pixels.width()));
+    appendBigEndian(ihdr, std::uint32_t(pixels.height()));
+    ihdr.append(char(8)); // bits a channel
+    ihdr.append(char(colour));
+    ihdr.append(char(0)); // deflate
+    ihdr.append(char(0)); // adaptive filtering
+    ihdr.append(char(0)); // not interlaced
+    return ihdr;
+}
+
+} // namespace
+
+QByteArray encodePng(const QImage& picture, int compressionLevel)
+{
+    if (picture.isNull())
+        throw std::invalid_argument("There is no picture to encode.");
+
+    PngColour colour = PngColour::Rgb;
+    const QImage pixels = pixelsFor(picture, colour);
+    const QByteArray compressed = zlibStream(subFilteredRows(pixels, colour), compressionLevel);
+
+    static constexpr char signature[] = "\x89PNG\r\n\x1a\n";
+    QByteArray png;
+    png.reserve(compressed.size() + 128);
+    png.append(signature, 8);
+    const QByteArray ihdr = headerChunkData(pixels, colour);
+    appendChunk(png, "IHDR", ihdr.constData(), ihdr.size());
+    for (qsizetype at = 0; at < compressed.size(); at += maxIdatChunk) {
+        const qsizetype size = std::min(maxIdatChunk, compressed.size() - at);
+        appendChunk(png, "IDAT", compressed.constData() + at, size);
+    }
+    appendChunk(png, "IEND", nullptr, 0);
+    return png;
+}
+
+} // namespace vellomark::builtin

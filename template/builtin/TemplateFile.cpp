@@ -1,0 +1,194 @@
+#include "TemplateFile.h"
+
+#include "Failure.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace vellomark::builtin {
+
+namespace {
+
+// Beyond this many numbered files something else is wrong; stop rather than search on.
+constexpr int lastNumber = 100000;
+
+[[noreturn]] void cannotSave(const QString& path, const QString& cause)
+{
+    throw Failure(
+        u"Cannot save the template \"%1\": %2"_s.arg(QDir::toNativeSeparators(path), cause));
+}
+
+QString systemErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+void makeFolder(const QString& folder, const QString& firstFile)
+{
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
+    if (error)
+        cannotSave(firstFile, u"the folder \"%1\" cannot be created: %2"_s.arg(
+                                  QDir::toNativeSeparators(folder),
+                                  QString::fromLocal8Bit(error.message().c_str())));
+}
+
+// Flushes the operating system's buffers too, so a crash right after the rename cannot
+// leave a named but empty file.
+bool syncToDisk(QFile& file)
+{
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0;
+#else
+    Q_UNUSED(file);
+    return true;
+#endif
+}
+
+// The bytes in a new hidden file in the folder, named so that nothing else uses it.
+QString writeTemporaryFile(const QString& folder, const QByteArray& bytes, const QString& target)
+{
+    for (int attempt = 0;; ++attempt) {
+        const QString name = u".vellomark-%1.tmp"_s.arg(QRandomGenerator::global()->generate64(),
+                                                        16, 16, QChar(u'0'));
+        QFile file(QDir(folder).filePath(name));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (file.exists() && attempt < 100)
+                continue;
+            cannotSave(target, file.errorString());
+        }
+        QString cause;
+        if (file.write(bytes) != bytes.size() || !file.flush())
+            cause = file.errorString();
+        else if (!syncToDisk(file))
+            cause = systemErrorText(errno);
+        file.close();
+        if (cause.isEmpty() && file.error() != QFileDevice::NoError)
+            cause = file.errorString();
+        if (!cause.isEmpty()) {
+            file.remove();
+            cannotSave(target, cause);
+        }
+        return file.fileName();
+    }
+}
+
+enum class Move
+{
+    Done,
+    TargetExists,
+    Failed
+};
+
+// Moves the file to a name that must be free, in one step that cannot replace a file.
+Move moveToFreeName(const QString& from, const QString& to, QString& cause)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+        0)
+        return Move::Done;
+    if (errno == EEXIST)
+        return Move::TargetExists;
+    const bool unsupported = errno == EINVAL || errno == ENOSYS;
+    if (!unsupported) {
+        cause = systemErrorText(errno);
+        return Move::Failed;
+    }
+#endif
+    // Filesystems without the no-replace rename: a hard link refuses an existing name too.
+    if (::link(source.constData(), target.constData()) == 0) {
+        ::unlink(source.constData());
+        return Move::Done;
+    }
+    if (errno == EEXIST)
+        return Move::TargetExists;
+    if (errno != EPERM && errno != EOPNOTSUPP) {
+        cause = systemErrorText(errno);
+        return Move::Failed;
+    }
+#endif
+    // The last resort, for filesystems with neither: QFile::rename refuses a name that is
+    // taken when it looks, which leaves a short race that only such filesystems have.
+    if (QFileInfo::exists(to))
+        return Move::TargetExists;
+    QFile file(from);
+    if (file.rename(to))
+        return Move::Done;
+    if (QFileInfo::exists(to))
+        return Move::TargetExists;
+    cause = file.errorString();
+    return Move::Failed;
+}
+
+} // namespace
+
+QString numberedFileName(const QString& baseName, const QString& suffix, int number)
+{
+    if (number <= 1)
+        return baseName + u'.' + suffix;
+    return u"%1 %2.%3"_s.arg(baseName).arg(number).arg(suffix);
+}
+
+QString writeNewNumberedFile(const QString& folder, const QString& baseName, const QString& suffix,
+                             const QByteArray& bytes, int firstNumber)
+{
+    const QDir dir(folder);
+    int number = firstNumber;
+    while (number < lastNumber &&
+           QFileInfo::exists(dir.filePath(numberedFileName(baseName, suffix, number))))
+        ++number;
+    const QString firstFree = dir.filePath(numberedFileName(baseName, suffix, number));
+
+    makeFolder(folder, firstFree);
+    const QString temporary = writeTemporaryFile(folder, bytes, firstFree);
+
+    for (; number <= lastNumber; ++number) {
+        const QString target = dir.filePath(numberedFileName(baseName, suffix, number));
+        QString cause;
+        switch (moveToFreeName(temporary, target, cause)) {
+        case Move::Done:
+            return target;
+        case Move::TargetExists:
+            continue;
+        case Move::Failed:
+            QFile::remove(temporary);
+            cannotSave(target, cause);
+        }
+    }
+    QFile::remove(temporary);
+    cannotSave(firstFree, u"every numbered name up to %1 is taken"_s.arg(lastNumber));
+}
+
+void replaceFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        cannotSave(path, file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString cause = file.errorString();
+        file.cancelWriting();
+        cannotSave(path, cause);
+    }
+    if (!file.commit())
+        cannotSave(path, file.errorString());
+}
+
+} // namespace vellomark::builtin

@@ -1,0 +1,117 @@
+#include "TemplateWriter.h"
+
+#include "DesktopOpener.h"
+#include "Failure.h"
+#include "PackageParts.h"
+#include "Packager.h"
+#include "TemplateFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <new>
+
+using namespace Qt::StringLiterals;
+
+namespace vellomark::builtin {
+
+namespace {
+
+const QString templateBaseName = u"Vellomark Template"_s;
+
+// Where the template goes and under which name it is announced before it exists.
+struct Destination
+{
+    QString folder;
+    QString baseName;
+    QString suffix;
+    QString replacedFile; // set when an existing file is to be replaced
+    int firstNumber = 1;
+};
+
+Destination destinationFor(const EngineSettings& settings, int sequence)
+{
+    if (settings.outputFile.isEmpty())
+        return {settings.outputDirectory, templateBaseName, u"potx"_s, {}, 1};
+    const QFileInfo file(settings.outputFile);
+    Destination destination{file.absolutePath(), file.completeBaseName(), file.suffix(), {}, 1};
+    if (sequence == 0)
+        destination.replacedFile = file.absoluteFilePath();
+    else
+        destination.firstNumber = sequence + 1;
+    return destination;
+}
+
+QString write(const Destination& destination, const QByteArray& bytes)
+{
+    if (!destination.replacedFile.isEmpty()) {
+        replaceFile(destination.replacedFile, bytes);
+        return destination.replacedFile;
+    }
+    return writeNewNumberedFile(destination.folder, destination.baseName, destination.suffix, bytes,
+                                destination.firstNumber);
+}
+
+QString intendedFile(const Destination& destination)
+{
+    if (!destination.replacedFile.isEmpty())
+        return destination.replacedFile;
+    return QDir(destination.folder)
+        .filePath(
+            numberedFileName(destination.baseName, destination.suffix, destination.firstNumber));
+}
+
+} // namespace
+
+std::optional<PackageKind> packageKindFor(const QString& file)
+{
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix == u"potx")
+        return PackageKind::Template;
+    if (suffix == u"pptx")
+        return PackageKind::Presentation;
+    return std::nullopt;
+}
+
+QByteArray packageBytes(const Document& document, const DocumentProperties& properties,
+                        PackageKind kind)
+{
+    return zipPackage(packageParts(document, properties, kind));
+}
+
+void saveTemplate(const EngineSettings& settings, const Document& document,
+                  const QDateTime& created, int sequence)
+{
+    const Destination destination = destinationFor(settings, sequence);
+    const QString problem = settingsProblem(settings);
+    if (!problem.isEmpty()) {
+        settings.notifier->engineFailed(problem);
+        return;
+    }
+
+    QString written;
+    try {
+        const DocumentProperties properties{templateBaseName, u"Vellomark"_s, created,
+                                            QDateTime::currentDateTimeUtc()};
+        const PackageKind kind =
+            packageKindFor(u"x."_s + destination.suffix).value_or(PackageKind::Template);
+        written = write(destination, packageBytes(document, properties, kind));
+    } catch (const Failure& failure) {
+        settings.notifier->engineFailed(failure.description());
+        return;
+    } catch (const std::bad_alloc&) {
+        settings.notifier->engineFailed(
+            u"Cannot save the template \"%1\": there is not enough memory"_s.arg(
+                QDir::toNativeSeparators(intendedFile(destination))));
+        return;
+    } catch (const std::exception& e) {
+        settings.notifier->engineFailed(u"Cannot save the template \"%1\": %2"_s.arg(
+            QDir::toNativeSeparators(intendedFile(destination)), QString::fromUtf8(e.what())));
+        return;
+    }
+
+    settings.notifier->templateWritten(QDir::toNativeSeparators(written));
+    if (settings.openWhenWritten)
+        openOnDesktop(written, settings.notifier);
+}
+
+} // namespace vellomark::builtin
