@@ -1,0 +1,712 @@
+#include "ImpressObjectModel.h"
+
+#include "OfficeConnection.h"
+
+#include <cerrno>
+#include <cmath>
+#include <com/sun/star/awt/Gradient.hpp>
+#include <com/sun/star/awt/XBitmap.hpp>
+#include <com/sun/star/awt/XTopWindow.hpp>
+#include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XMultiPropertySet.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XNameContainer.hpp>
+#include <com/sun/star/drawing/BitmapMode.hpp>
+#include <com/sun/star/drawing/FillStyle.hpp>
+#include <com/sun/star/drawing/XDrawPages.hpp>
+#include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
+#include <com/sun/star/drawing/XMasterPageTarget.hpp>
+#include <com/sun/star/drawing/XMasterPagesSupplier.hpp>
+#include <com/sun/star/frame/XComponentLoader.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/graphic/GraphicProvider.hpp>
+#include <com/sun/star/graphic/XGraphic.hpp>
+#include <com/sun/star/io/SequenceInputStream.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+namespace vellomark::libreoffice {
+
+using namespace presentation;
+using css::uno::Any;
+using css::uno::Sequence;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+using css::uno::UNO_SET_THROW;
+
+namespace {
+
+// A presentation as this application knows it.
+struct Document
+{
+    Reference<css::frame::XModel> model;
+    Reference<css::drawing::XDrawPages> slides;
+    // A new presentation comes with one slide of the office's choosing. Until the first
+    // slide is added it stands in for "no slides": the first Slides.Add takes it over.
+    Reference<css::drawing::XDrawPage> standInSlide;
+    bool withWindow = false;
+    bool shown = false;
+};
+
+// What all objects of one application share.
+class Session
+{
+public:
+    explicit Session(std::unique_ptr<OfficeConnection> connection)
+        : m_connection(std::move(connection))
+    {}
+
+    // A presentation that nobody has seen (its window was never shown, or hidden again)
+    // could never be reached by the person: it goes with the application.
+    ~Session()
+    {
+        for (const auto& document : created) {
+            if (document->shown)
+                continue;
+            try {
+                call("close a presentation that was never shown", [&] {
+                    Reference<css::util::XCloseable>(document->model, UNO_QUERY_THROW)->close(true);
+                });
+            } catch (const AutomationError&) {
+                // The office is gone or the document is already closed.
+            }
+        }
+    }
+
+    template <typename Work>
+    auto call(std::string_view what, Work&& work, std::chrono::milliseconds bound = kCallBound)
+        -> decltype(work())
+    {
+        return m_connection->call(what, std::forward<Work>(work), bound);
+    }
+
+    void throwIfClosed(std::string_view what) const { m_connection->throwIfClosed(what); }
+
+    OfficeConnection& connection() { return *m_connection; }
+
+    // The presentations this application created, oldest first.
+    std::vector<std::shared_ptr<Document>> created;
+    bool visible = false;
+
+private:
+    std::unique_ptr<OfficeConnection> m_connection;
+};
+
+using SessionPtr = std::shared_ptr<Session>;
+using DocumentPtr = std::shared_ptr<Document>;
+
+void showWindow(Session& session, Document& document, bool visible)
+{
+    session.call(
+        visible ? "show the presentation's window" : "hide the presentation's window", [&] {
+            const Reference<css::frame::XFrame> frame(
+                document.model->getCurrentController()->getFrame(), UNO_SET_THROW);
+            const Reference<css::awt::XWindow> window(frame->getContainerWindow(), UNO_SET_THROW);
+            window->setVisible(visible);
+            if (visible) {
+                const Reference<css::awt::XTopWindow> top(window, UNO_QUERY);
+                if (top.is())
+                    top->toFront();
+                // The desktop's current presentation becomes this one.
+                frame->activate();
+            }
+        });
+    document.shown = visible;
+}
+
+bool triState(std::int32_t value, std::string_view what)
+{
+    if (value == msoTrue || value == 1)
+        return true;
+    if (value == msoFalse)
+        return false;
+    throw AutomationError("LibreOffice Impress could not " + std::string(what) + ": " +
+                          std::to_string(value) + " is neither msoTrue nor msoFalse");
+}
+
+// The office's layout for the object model's one; only layouts Impress has.
+sal_Int16 impressLayout(std::int32_t layout)
+{
+    switch (layout) {
+    case ppLayoutTitle:
+        return 0; // title slide
+    case ppLayoutText:
+        return 1; // title and content
+    case 3:       // ppLayoutTwoColumnText
+        return 3; // title and two contents
+    case 11:      // ppLayoutTitleOnly
+        return 19;
+    case 12: // ppLayoutBlank
+        return 20;
+    default:
+        throw AutomationError("LibreOffice Impress could not add a slide: layout " +
+                              std::to_string(layout) + " is not available in Impress");
+    }
+}
+
+// 0x00BBGGRR, as the object model passes colours, to the office's 0x00RRGGBB.
+sal_Int32 officeColour(std::int32_t bgr, std::string_view what)
+{
+    if (bgr < 0 || bgr > 0xFFFFFF) {
+        throw AutomationError("LibreOffice Impress could not " + std::string(what) + ": " +
+                              std::to_string(bgr) + " is not a colour");
+    }
+    return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
+
+// Impress has no colour scheme to refer to: a scheme colour becomes the colour that the
+// default Office theme gives that index (1 background ... 8 third accent).
+sal_Int32 schemeColour(std::int32_t index)
+{
+    static constexpr sal_Int32 colours[] = {0xFFFFFF, 0x000000, 0xE7E6E6, 0x44546A,
+                                            0x4472C4, 0xED7D31, 0xA5A5A5, 0xFFC000};
+    if (index < 1 || index > static_cast<std::int32_t>(std::size(colours))) {
+        throw AutomationError("LibreOffice Impress could not set the scheme colour: " +
+                              std::to_string(index) + " is not a scheme colour index");
+    }
+    return colours[index - 1];
+}
+
+std::vector<sal_Int8> readPicture(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        const int error = errno;
+        throw AutomationError("LibreOffice Impress could not use the picture \"" + path +
+                              "\": " + (error ? std::strerror(error) : "it cannot be opened"));
+    }
+    std::vector<sal_Int8> bytes{std::istreambuf_iterator<char>(file),
+                                std::istreambuf_iterator<char>()};
+    if (file.bad() || bytes.empty()) {
+        throw AutomationError("LibreOffice Impress could not use the picture \"" + path +
+                              "\": " + (bytes.empty() ? "the file is empty" : "it cannot be read"));
+    }
+    return bytes;
+}
+
+Sequence<Any> values(std::initializer_list<Any> list)
+{
+    return Sequence<Any>(list.begin(), static_cast<sal_Int32>(list.size()));
+}
+
+Sequence<rtl::OUString> names(std::initializer_list<const char*> list)
+{
+    Sequence<rtl::OUString> result(static_cast<sal_Int32>(list.size()));
+    auto* out = result.getArray();
+    for (const char* name : list)
+        *out++ = rtl::OUString::createFromAscii(name);
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------
+
+class ImpressColor final : public ColorFormat
+{
+public:
+    enum class Role
+    {
+        Fore,
+        Back
+    };
+
+    ImpressColor(SessionPtr session, Reference<css::beans::XMultiPropertySet> fill, Role role)
+        : m_session(std::move(session))
+        , m_fill(std::move(fill))
+        , m_role(role)
+    {}
+
+    void setRGB(std::int32_t rgb) override
+    {
+        apply(officeColour(rgb, "set the fill colour"), "set the fill colour");
+    }
+
+    void setSchemeColor(std::int32_t schemeColor) override
+    {
+        apply(schemeColour(schemeColor), "set the fill's scheme colour");
+    }
+
+private:
+    // The fore colour is the fill's colour and the first colour of its gradient; the
+    // back colour is the gradient's second colour, as in the object model.
+    void apply(sal_Int32 colour, std::string_view what)
+    {
+        m_session->call(what, [&] {
+            const Reference<css::beans::XPropertySet> properties(m_fill, UNO_QUERY_THROW);
+            css::awt::Gradient gradient;
+            properties->getPropertyValue("FillGradient") >>= gradient;
+            if (m_role == Role::Fore) {
+                gradient.StartColor = colour;
+                m_fill->setPropertyValues(names({"FillColor", "FillGradient"}),
+                                          values({Any(colour), Any(gradient)}));
+            } else {
+                gradient.EndColor = colour;
+                properties->setPropertyValue("FillGradient", Any(gradient));
+            }
+        });
+    }
+
+    SessionPtr m_session;
+    Reference<css::beans::XMultiPropertySet> m_fill;
+    Role m_role;
+};
+
+// The fill of a master's background: in Impress the master page's background style,
+// which the master page shows and which is stored with it.
+class ImpressFill final : public FillFormat
+{
+public:
+    ImpressFill(SessionPtr session, DocumentPtr document,
+                Reference<css::beans::XMultiPropertySet> fill)
+        : m_session(std::move(session))
+        , m_document(std::move(document))
+        , m_fill(std::move(fill))
+    {}
+
+    void setVisible(std::int32_t triStateValue) override
+    {
+        const bool visible = triState(triStateValue, "show the fill");
+        m_session->call(visible ? "show the fill" : "hide the fill", [&] {
+            const Reference<css::beans::XPropertySet> properties(m_fill, UNO_QUERY_THROW);
+            if (!visible) {
+                properties->setPropertyValue("FillStyle", Any(css::drawing::FillStyle_NONE));
+                return;
+            }
+            css::drawing::FillStyle style = css::drawing::FillStyle_NONE;
+            properties->getPropertyValue("FillStyle") >>= style;
+            if (style == css::drawing::FillStyle_NONE) {
+                // A page without a fill shows white: so does the fill made visible.
+                m_fill->setPropertyValues(
+                    names({"FillColor", "FillStyle"}),
+                    values({Any(sal_Int32(0xFFFFFF)), Any(css::drawing::FillStyle_SOLID)}));
+            }
+        });
+    }
+
+    std::shared_ptr<ColorFormat> foreColor() override
+    {
+        m_session->throwIfClosed("reach the fill's fore colour");
+        return std::make_shared<ImpressColor>(m_session, m_fill, ImpressColor::Role::Fore);
+    }
+
+    std::shared_ptr<ColorFormat> backColor() override
+    {
+        m_session->throwIfClosed("reach the fill's back colour");
+        return std::make_shared<ImpressColor>(m_session, m_fill, ImpressColor::Role::Back);
+    }
+
+    void setTransparency(float transparency) override
+    {
+        if (!std::isfinite(transparency) || transparency < 0.0f || transparency > 1.0f) {
+            throw AutomationError("LibreOffice Impress could not set the fill's transparency: " +
+                                  std::to_string(transparency) + " is not between 0 and 1");
+        }
+        const auto percent = static_cast<sal_Int16>(std::lround(transparency * 100.0f));
+        m_session->call("set the fill's transparency", [&] {
+            Reference<css::beans::XPropertySet>(m_fill, UNO_QUERY_THROW)
+                ->setPropertyValue("FillTransparence", Any(percent));
+        });
+    }
+
+    // The picture goes into the document's bitmap table, which is saved with the
+    // document in every format, and the fill shows it stretched over the page. The
+    // office gets the picture's bytes, not the file's name: the file may go at once.
+    void userPicture(const std::string& pictureFileUtf8) override
+    {
+        m_session->throwIfClosed("use the picture");
+        const std::vector<sal_Int8> bytes = readPicture(pictureFileUtf8);
+        const Sequence<sal_Int8> picture(bytes.data(), static_cast<sal_Int32>(bytes.size()));
+
+        m_session->call(
+            "use the picture",
+            [&] {
+                const Reference<css::uno::XComponentContext>& context =
+                    m_session->connection().officeContext();
+                css::beans::PropertyValue source;
+                source.Name = "InputStream";
+                source.Value <<=
+                    css::io::SequenceInputStream::createStreamFromSequence(context, picture);
+                const Reference<css::graphic::XGraphic> graphic =
+                    css::graphic::GraphicProvider::create(context)->queryGraphic(
+                        Sequence<css::beans::PropertyValue>(&source, 1));
+                if (!graphic.is()) {
+                    throw AutomationError("LibreOffice Impress could not use the picture \"" +
+                                          pictureFileUtf8 + "\": it cannot read the picture");
+                }
+
+                const Reference<css::container::XNameContainer> bitmaps(
+                    Reference<css::lang::XMultiServiceFactory>(m_document->model, UNO_QUERY_THROW)
+                        ->createInstance("com.sun.star.drawing.BitmapTable"),
+                    UNO_QUERY_THROW);
+                const rtl::OUString base = "Vellomark background";
+                rtl::OUString name = base;
+                for (int n = 2; bitmaps->hasByName(name); ++n)
+                    name = base + " " + rtl::OUString::number(n);
+                bitmaps->insertByName(name,
+                                      Any(Reference<css::awt::XBitmap>(graphic, UNO_QUERY_THROW)));
+
+                m_fill->setPropertyValues(names({"FillBitmapMode", "FillBitmapName", "FillStyle"}),
+                                          values({Any(css::drawing::BitmapMode_STRETCH), Any(name),
+                                                  Any(css::drawing::FillStyle_BITMAP)}));
+            },
+            kSlowCallBound);
+    }
+
+private:
+    SessionPtr m_session;
+    DocumentPtr m_document;
+    Reference<css::beans::XMultiPropertySet> m_fill;
+};
+
+class ImpressBackground final : public ShapeRange
+{
+public:
+    ImpressBackground(SessionPtr session, DocumentPtr document,
+                      Reference<css::beans::XMultiPropertySet> fill)
+        : m_session(std::move(session))
+        , m_document(std::move(document))
+        , m_fill(std::move(fill))
+    {}
+
+    std::shared_ptr<FillFormat> fill() override
+    {
+        m_session->throwIfClosed("reach the background's fill");
+        return std::make_shared<ImpressFill>(m_session, m_document, m_fill);
+    }
+
+private:
+    SessionPtr m_session;
+    DocumentPtr m_document;
+    Reference<css::beans::XMultiPropertySet> m_fill;
+};
+
+class ImpressMaster final : public Master
+{
+public:
+    ImpressMaster(SessionPtr session, DocumentPtr document,
+                  Reference<css::beans::XPropertySet> masterPage)
+        : m_session(std::move(session))
+        , m_document(std::move(document))
+        , m_masterPage(std::move(masterPage))
+    {}
+
+    std::shared_ptr<ShapeRange> background() override
+    {
+        auto fill = m_session->call("reach the master's background", [&] {
+            Reference<css::beans::XMultiPropertySet> style;
+            if (!(m_masterPage->getPropertyValue("Background") >>= style) || !style.is())
+                throw AutomationError("LibreOffice Impress could not reach the master's "
+                                      "background: the master page has none");
+            return style;
+        });
+        return std::make_shared<ImpressBackground>(m_session, m_document, std::move(fill));
+    }
+
+private:
+    SessionPtr m_session;
+    DocumentPtr m_document;
+    Reference<css::beans::XPropertySet> m_masterPage;
+};
+
+class ImpressSlideRange final : public SlideRange
+{
+public:
+    ImpressSlideRange(SessionPtr session, DocumentPtr document,
+                      std::vector<Reference<css::beans::XMultiPropertySet>> slides)
+        : m_session(std::move(session))
+        , m_document(std::move(document))
+        , m_slides(std::move(slides))
+    {}
+
+    // Following the master: the master's background shows and the slide has none of its
+    // own. Not following: the slide gets its own copy of its master's background.
+    void setFollowMasterBackground(std::int32_t triStateValue) override
+    {
+        const bool follow = triState(triStateValue, "make the slides follow the master");
+        m_session->call("make the slides follow the master's background", [&] {
+            for (const auto& slide : m_slides) {
+                if (follow) {
+                    slide->setPropertyValues(names({"Background", "IsBackgroundVisible"}),
+                                             values({Any(), Any(true)}));
+                } else {
+                    slide->setPropertyValues(
+                        names({"Background", "IsBackgroundVisible"}),
+                        values({Any(copyOfMasterBackground(slide)), Any(true)}));
+                }
+            }
+        });
+    }
+
+    void setDisplayMasterShapes(std::int32_t triStateValue) override
+    {
+        const bool display = triState(triStateValue, "show the master's shapes");
+        m_session->call("show the master's shapes on the slides", [&] {
+            for (const auto& slide : m_slides) {
+                Reference<css::beans::XPropertySet>(slide, UNO_QUERY_THROW)
+                    ->setPropertyValue("IsBackgroundObjectsVisible", Any(display));
+            }
+        });
+    }
+
+private:
+    Reference<css::beans::XPropertySet>
+    copyOfMasterBackground(const Reference<css::beans::XMultiPropertySet>& slide)
+    {
+        const Sequence<rtl::OUString> fillProperties =
+            names({"FillBitmapMode", "FillBitmapName", "FillColor", "FillGradient", "FillHatch",
+                   "FillStyle", "FillTransparence"});
+        const Reference<css::drawing::XMasterPageTarget> target(slide, UNO_QUERY_THROW);
+        const Reference<css::beans::XPropertySet> masterPage(target->getMasterPage(),
+                                                             UNO_QUERY_THROW);
+        const Reference<css::beans::XMultiPropertySet> masterBackground(
+            masterPage->getPropertyValue("Background"), UNO_QUERY_THROW);
+        const Reference<css::beans::XMultiPropertySet> copy(
+            Reference<css::lang::XMultiServiceFactory>(m_document->model, UNO_QUERY_THROW)
+                ->createInstance("com.sun.star.drawing.Background"),
+            UNO_QUERY_THROW);
+        copy->setPropertyValues(fillProperties,
+                                masterBackground->getPropertyValues(fillProperties));
+        return Reference<css::beans::XPropertySet>(copy, UNO_QUERY_THROW);
+    }
+
+    SessionPtr m_session;
+    DocumentPtr m_document;
+    std::vector<Reference<css::beans::XMultiPropertySet>> m_slides;
+};
+
+class ImpressSlides final : public Slides
+{
+public:
+    ImpressSlides(SessionPtr session, DocumentPtr document)
+        : m_session(std::move(session))
+        , m_document(std::move(document))
+    {}
+
+    void add(std::int32_t index, std::int32_t layout) override
+    {
+        const sal_Int16 officeLayout = impressLayout(layout);
+        m_session->call("add a slide", [&] {
+            const Reference<css::drawing::XDrawPages>& slides = m_document->slides;
+            const sal_Int32 count = slides->getCount();
+            Reference<css::beans::XPropertySet> slide;
+            if (standsInForNoSlides(count)) {
+                if (index != 1) {
+                    throw AutomationError("LibreOffice Impress could not add a slide: index " +
+                                          std::to_string(index) +
+                                          " is out of range (the presentation has no slides)");
+                }
+                slide.set(m_document->standInSlide, UNO_QUERY_THROW);
+                m_document->standInSlide.clear();
+            } else {
+                if (index < 1 || index > count + 1) {
+                    throw AutomationError("LibreOffice Impress could not add a slide: index " +
+                                          std::to_string(index) + " is out of range (1 to " +
+                                          std::to_string(count + 1) + ")");
+                }
+                if (index == 1) {
+                    // Impress inserts new slides only after an existing one.
+                    throw AutomationError("LibreOffice Impress could not add a slide: it cannot "
+                                          "insert a slide before the first slide");
+                }
+                slide.set(slides->insertNewByIndex(index - 2), UNO_QUERY_THROW);
+            }
+            slide->setPropertyValue("Layout", Any(officeLayout));
+        });
+    }
+
+    std::shared_ptr<SlideRange> range() override
+    {
+        auto slides = m_session->call("list the slides", [&] {
+            const Reference<css::drawing::XDrawPages>& pages = m_document->slides;
+            const sal_Int32 count = pages->getCount();
+            std::vector<Reference<css::beans::XMultiPropertySet>> result;
+            if (standsInForNoSlides(count))
+                return result;
+            for (sal_Int32 i = 0; i < count; ++i)
+                result.emplace_back(pages->getByIndex(i), UNO_QUERY_THROW);
+            return result;
+        });
+        return std::make_shared<ImpressSlideRange>(m_session, m_document, std::move(slides));
+    }
+
+private:
+    // True while the office's own first slide is the only slide: the presentation has no
+    // slides as far as the object model is concerned. Called inside a call.
+    bool standsInForNoSlides(sal_Int32 count) const
+    {
+        if (!m_document->standInSlide.is())
+            return false;
+        if (count == 1 && m_document->slides->getByIndex(0) == Any(m_document->standInSlide))
+            return true;
+        // The person changed the slides meanwhile: that slide is one of theirs now.
+        m_document->standInSlide.clear();
+        return false;
+    }
+
+    SessionPtr m_session;
+    DocumentPtr m_document;
+};
+
+class ImpressPresentation final : public Presentation
+{
+public:
+    ImpressPresentation(SessionPtr session, DocumentPtr document)
+        : m_session(std::move(session))
+        , m_document(std::move(document))
+    {}
+
+    std::shared_ptr<Slides> slides() override
+    {
+        m_session->throwIfClosed("reach the slides");
+        return std::make_shared<ImpressSlides>(m_session, m_document);
+    }
+
+    std::int32_t hasTitleMaster() override
+    {
+        m_session->throwIfClosed("tell whether the presentation has a title master");
+        return msoFalse;
+    }
+
+    std::shared_ptr<Master> titleMaster() override
+    {
+        m_session->throwIfClosed("reach the title master");
+        throw AutomationError("LibreOffice Impress could not reach the title master: Impress "
+                              "presentations have no title master");
+    }
+
+    std::shared_ptr<Master> slideMaster() override
+    {
+        auto masterPage = m_session->call("reach the slide master", [&] {
+            const Reference<css::drawing::XDrawPages> masters(
+                Reference<css::drawing::XMasterPagesSupplier>(m_document->model, UNO_QUERY_THROW)
+                    ->getMasterPages(),
+                UNO_SET_THROW);
+            return Reference<css::beans::XPropertySet>(masters->getByIndex(0), UNO_QUERY_THROW);
+        });
+        return std::make_shared<ImpressMaster>(m_session, m_document, std::move(masterPage));
+    }
+
+private:
+    SessionPtr m_session;
+    DocumentPtr m_document;
+};
+
+DocumentPtr documentFor(Reference<css::frame::XModel> model)
+{
+    auto document = std::make_shared<Document>();
+    document->model = std::move(model);
+    document->slides.set(
+        Reference<css::drawing::XDrawPagesSupplier>(document->model, UNO_QUERY_THROW)
+            ->getDrawPages(),
+        UNO_SET_THROW);
+    return document;
+}
+
+class ImpressPresentations final : public Presentations
+{
+public:
+    explicit ImpressPresentations(SessionPtr session)
+        : m_session(std::move(session))
+    {}
+
+    // A new presentation from Impress's default template, in a window of its own that
+    // shows when the application is visible.
+    std::shared_ptr<Presentation> add(std::int32_t withWindowValue) override
+    {
+        const bool withWindow = triState(withWindowValue, "create a presentation");
+        auto document = m_session->call(
+            "create a presentation",
+            [&] {
+                css::beans::PropertyValue hidden;
+                hidden.Name = "Hidden";
+                hidden.Value <<= true;
+                const Reference<css::frame::XModel> model(
+                    m_session->connection().desktop()->loadComponentFromURL(
+                        "private:factory/simpress", "_blank", 0,
+                        Sequence<css::beans::PropertyValue>(&hidden, 1)),
+                    UNO_QUERY_THROW);
+                auto created = documentFor(model);
+                if (created->slides->getCount() == 1)
+                    created->standInSlide.set(created->slides->getByIndex(0), UNO_QUERY_THROW);
+                return created;
+            },
+            kSlowCallBound);
+        document->withWindow = withWindow;
+        m_session->created.push_back(document);
+
+        if (withWindow && m_session->visible)
+            showWindow(*m_session, *document, true);
+        return std::make_shared<ImpressPresentation>(m_session, std::move(document));
+    }
+
+private:
+    SessionPtr m_session;
+};
+
+class ImpressApplication final : public Application
+{
+public:
+    explicit ImpressApplication(SessionPtr session)
+        : m_session(std::move(session))
+    {}
+
+    std::shared_ptr<Presentations> presentations() override
+    {
+        m_session->throwIfClosed("reach its presentations");
+        return std::make_shared<ImpressPresentations>(m_session);
+    }
+
+    // Shows (or hides) the windows of the presentations this application created.
+    void setVisible(std::int32_t triStateValue) override
+    {
+        const bool visible = triState(triStateValue, "show its windows");
+        m_session->throwIfClosed(visible ? "show its windows" : "hide its windows");
+        m_session->visible = visible;
+        for (const auto& document : m_session->created) {
+            if (document->withWindow && document->shown != visible)
+                showWindow(*m_session, *document, visible);
+        }
+    }
+
+    // The presentation this application created last; before it created one, the
+    // presentation that the office's desktop has current. Asking the desktop first would
+    // race with the office's window focus, which follows a new window only later.
+    std::shared_ptr<Presentation> activePresentation() override
+    {
+        if (!m_session->created.empty()) {
+            m_session->throwIfClosed("reach the active presentation");
+            return std::make_shared<ImpressPresentation>(m_session, m_session->created.back());
+        }
+        auto document = m_session->call("reach the active presentation", [&] {
+            const Reference<css::lang::XServiceInfo> current(
+                m_session->connection().desktop()->getCurrentComponent(), UNO_QUERY);
+            if (!current.is() ||
+                !current->supportsService("com.sun.star.presentation.PresentationDocument")) {
+                throw AutomationError("LibreOffice Impress could not reach the active "
+                                      "presentation: no presentation is active");
+            }
+            return documentFor(Reference<css::frame::XModel>(current, UNO_QUERY_THROW));
+        });
+        return std::make_shared<ImpressPresentation>(m_session, std::move(document));
+    }
+
+private:
+    SessionPtr m_session;
+};
+
+} // namespace
+
+std::shared_ptr<Application> makeImpressApplication(std::unique_ptr<OfficeConnection> connection)
+{
+    return std::make_shared<ImpressApplication>(std::make_shared<Session>(std::move(connection)));
+}
+
+} // namespace vellomark::libreoffice

@@ -1,0 +1,12 @@
+#include "LibreOfficePlugin.h"
+
+#include "LibreOfficePresenter.h"
+
+namespace vellomark::libreoffice {
+
+std::unique_ptr<presentation::Presenter> LibreOfficePlugin::createPresenter()
+{
+    return std::make_unique<LibreOfficePresenter>(LibreOfficeOptions::fromEnvironment());
+}
+
+} // namespace vellomark::libreoffice
