@@ -1,0 +1,397 @@
+// The window: its controls' places, order, texts and colours, the pointer feedback, and
+// start-up with and without the optional skin and pointer files.
+
+#include "ApplicationTitle.h"
+#include "CursorFixtures.h"
+#include "Failure.h"
+#include "Form1.h"
+#include "RecordingReporter.h"
+#include "StubPresenter.h"
+#include "SystemColors.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace vellomark;
+using namespace vellomark::testing;
+
+namespace {
+
+// A skin engine that records its calls, and may refuse one of them.
+class RecordingSkinEngine final : public SkinEngine
+{
+public:
+    struct Call
+    {
+        int member;
+        SkinEngine::Call kind;
+        QVariantList arguments;
+    };
+
+    QVariant invoke(int member, SkinEngine::Call kind, const QVariantList& arguments) override
+    {
+        calls.append({member, kind, arguments});
+        if (member == failingMember)
+            throw Failure(QStringLiteral("The skin engine refused"));
+        if (member == skin::Options && kind == SkinEngine::Call::PropertyGet)
+            return 4;
+        return {};
+    }
+
+    QList<Call> calls;
+    int failingMember = -1;
+};
+
+struct Fixture
+{
+    explicit Fixture(std::unique_ptr<SkinEngine> engine = nullptr)
+    {
+        Form1Environment environment;
+        environment.reporter = &reporter;
+        environment.presenter = &presenter;
+        environment.skinEngine = std::move(engine);
+        environment.programFolder = folder.path();
+        environment.presenceActions.showMessage = [this](const QString& text) { messages << text; };
+        environment.presenceActions.endProgram = [this] { ++programEnds; };
+        environment.endProgram = [this] { ++unloads; };
+        form = std::make_unique<Form1>(std::move(environment));
+    }
+
+    void writeProgramFile(const QString& tail, const QByteArray& bytes)
+    {
+        const QString path = folder.filePath(tail);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QTemporaryDir folder;
+    RecordingReporter reporter;
+    StubPresenter presenter;
+    QStringList messages;
+    int programEnds = 0;
+    int unloads = 0;
+    std::unique_ptr<Form1> form;
+};
+
+} // namespace
+
+class Form1Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowIsFixedAndCentred()
+    {
+        Fixture f;
+        QCOMPARE(f.form->size(), QSize(536, 579));
+        QCOMPARE(f.form->minimumSize(), f.form->maximumSize());
+        QVERIFY(f.form->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!(f.form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(f.form->windowTitle(), QStringLiteral("Form1"));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(qAbs(f.form->geometry().center().x() - screen.center().x()) <= 1);
+        QCOMPARE(f.form->palette().color(QPalette::Window), QColor(Qt::white));
+    }
+
+    void controlPlaces_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRect>("rect");
+        // Twips divided by 15.
+        QTest::newRow("Text1") << QStringLiteral("Text1") << QRect(304, 606, 81, 35);
+        QTest::newRow("HScroll1") << QStringLiteral("HScroll1") << QRect(8, 520, 519, 17);
+        QTest::newRow("VScroll1") << QStringLiteral("VScroll1") << QRect(511, 152, 17, 369);
+        QTest::newRow("Picture2") << QStringLiteral("Picture2") << QRect(8, 152, 503, 369);
+        QTest::newRow("PushButton1") << QStringLiteral("PushButton1") << QRect(8, 545, 520, 27);
+        QTest::newRow("ListView1") << QStringLiteral("ListView1") << QRect(8, 8, 520, 121);
+        QTest::newRow("Label1") << QStringLiteral("Label1") << QRect(8, 136, 46, 15);
+    }
+
+    void controlPlaces()
+    {
+        QFETCH(QString, control);
+        QFETCH(QRect, rect);
+        Fixture f;
+        const QHash<QString, QWidget*> controls{
+            {QStringLiteral("Text1"), f.form->Text1},
+            {QStringLiteral("HScroll1"), f.form->HScroll1},
+            {QStringLiteral("VScroll1"), f.form->VScroll1},
+            {QStringLiteral("Picture2"), f.form->Picture2},
+            {QStringLiteral("PushButton1"), f.form->PushButton1},
+            {QStringLiteral("ListView1"), f.form->ListView1},
+            {QStringLiteral("Label1"), f.form->Label1}};
+        QCOMPARE(controls.value(control)->geometry(), rect);
+    }
+
+    void controlSettings()
+    {
+        Fixture f;
+        Form1& form = *f.form;
+        QCOMPARE(form.Text1->text(), QStringLiteral("Text1"));
+        QCOMPARE(form.Label1->text(), QStringLiteral("Preview"));
+        QCOMPARE(form.PushButton1->text(), QStringLiteral("Start Creating Template"));
+        QCOMPARE(form.PushButton1->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(form.PushButton1->font().pointSizeF(), 11.25);
+        QVERIFY(form.PushButton1->font().bold());
+        QCOMPARE(form.font().pointSizeF(), 9.0);
+        QVERIFY(form.font().bold());
+        QCOMPARE(form.ListView1->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(form.ListView1->columnCount(), 0);
+        QCOMPARE(form.ListView1->topLevelItemCount(), 0);
+        QVERIFY(!form.ListView1->isSortingEnabled());
+        QVERIFY(!form.ListView1->rootIsDecorated());
+        for (QScrollBar* bar : {form.HScroll1, form.VScroll1}) {
+            QVERIFY(!bar->isEnabled());
+            QCOMPARE(bar->minimum(), 0);
+            QCOMPARE(bar->maximum(), 32767);
+            QCOMPARE(bar->singleStep(), 1);
+            QCOMPARE(bar->pageStep(), 1);
+        }
+        QCOMPARE(form.Picture2->scaleWidth(), 501.0f);
+        QCOMPARE(form.Picture2->scaleHeight(), 367.0f);
+        QCOMPARE(form.Picture2->cursor().shape(), Qt::SizeAllCursor);
+        QCOMPARE(form.Picture1->size(), QSize(156, 229));
+        QCOMPARE(form.Label1->palette().color(QPalette::Window), QColor(Qt::white));
+    }
+
+    void tabOrderStartsAtTheHiddenTextBox()
+    {
+        Fixture f;
+        Form1& form = *f.form;
+        form.Form_Load(); // enables the bars: disabled controls take no focus
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(QApplication::focusWidget(), form.Text1);
+        const QList<QWidget*> expected{form.ListView1, form.Picture2, form.PushButton1,
+                                       form.Picture1,  form.VScroll1, form.HScroll1};
+        for (QWidget* next : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+    }
+
+    void pointerFeedback()
+    {
+        Fixture f;
+        Form1& form = *f.form;
+        QCOMPARE(form.mousePointer(), kDefaultPointer);
+
+        form.PushButton1_MouseMove();
+        QCOMPARE(form.mousePointer(), kCustomPointer);
+        // Without a hand image the custom pointer is the platform's pointing hand, and it
+        // shows over the controls too.
+        QCOMPARE(form.customPointer().shape(), Qt::PointingHandCursor);
+        QCOMPARE(form.Picture2->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(form.Label1->cursor().shape(), Qt::PointingHandCursor);
+
+        form.ListView1_MouseMove();
+        QCOMPARE(form.mousePointer(), kDefaultPointer);
+        QCOMPARE(form.Picture2->cursor().shape(), Qt::SizeAllCursor);
+        QCOMPARE(form.Text1->cursor().shape(), Qt::IBeamCursor);
+
+        form.PushButton1_MouseMove();
+        form.Form_MouseMove();
+        QCOMPARE(form.mousePointer(), kDefaultPointer);
+    }
+
+    // Real mouse moves: button to preview keeps the hand, button to list drops it.
+    void pointerFollowsTheMouse()
+    {
+        Fixture f;
+        Form1& form = *f.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::mouseMove(form.PushButton1, QPoint(50, 10));
+        QCOMPARE(form.mousePointer(), kCustomPointer);
+        QTest::mouseMove(form.Picture2, QPoint(20, 20));
+        QCOMPARE(form.mousePointer(), kCustomPointer);
+        QTest::mouseMove(form.Label1, QPoint(5, 5));
+        QCOMPARE(form.mousePointer(), kCustomPointer);
+        QTest::mouseMove(form.ListView1->viewport(), QPoint(30, 30));
+        QCOMPARE(form.mousePointer(), kDefaultPointer);
+        form.PushButton1_MouseMove();
+        QTest::mouseMove(&form, QPoint(530, 140)); // bare surface beside the label
+        QCOMPARE(form.mousePointer(), kDefaultPointer);
+    }
+
+    void startUpWithoutOptionalFiles()
+    {
+        auto engine = std::make_unique<RecordingSkinEngine>();
+        RecordingSkinEngine* skinCalls = engine.get();
+        Fixture f(std::move(engine));
+        const QColor windowColour = f.form->palette().color(QPalette::Window);
+        f.form->Form_Load();
+
+        QVERIFY2(f.reporter.reports.isEmpty(),
+                 f.reporter.reports.isEmpty() ? "" : qPrintable(f.reporter.reports.first().text()));
+        QCOMPARE(skinCalls->calls.size(), 0);
+        QCOMPARE(f.form->palette().color(QPalette::Window), windowColour);
+        QCOMPARE(f.form->windowTitle(), QStringLiteral("Vellomark"));
+        QCOMPARE(applicationTitle(), QStringLiteral("Vellomark"));
+        const QList<QSize> iconSizes = f.form->windowIcon().availableSizes();
+        for (QSize size : {QSize(32, 32), QSize(48, 48), QSize(128, 128), QSize(256, 256)})
+            QVERIFY(iconSizes.contains(size));
+        QVERIFY(!f.form->mouseIcon());
+        QCOMPARE(f.form->ListView1->topLevelItemCount(), 39);
+        QCOMPARE(f.form->ListView1->currentItem(), nullptr);
+        QCOMPARE(f.form->Picture1->size(), QSize(720, 540));
+        QCOMPARE(f.form->Picture1->picture(), f.form->ImageList->imageList1.picture(1));
+        QVERIFY(f.form->HScroll1->isEnabled());
+        QCOMPARE(f.presenter.presenceChecks, 1);
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    void skinCallsInOrder()
+    {
+        auto engine = std::make_unique<RecordingSkinEngine>();
+        RecordingSkinEngine* skinCalls = engine.get();
+        Fixture f(std::move(engine));
+        f.writeProgramFile(QStringLiteral("x/o.cjs"), "QPushButton { color: navy; }");
+        f.form->Form_Load();
+
+        QVERIFY(f.reporter.reports.isEmpty());
+        using Call = SkinEngine::Call;
+        const QString skinFile = QDir::toNativeSeparators(f.folder.filePath(QStringLiteral("x/o.cjs")));
+        QCOMPARE(skinCalls->calls.size(), 6);
+        QCOMPARE(skinCalls->calls[0].member, 2);
+        QCOMPARE(skinCalls->calls[0].kind, Call::Method);
+        QCOMPARE(skinCalls->calls[0].arguments, (QVariantList{skinFile, QString()}));
+        QCOMPARE(skinCalls->calls[1].member, 1);
+        QCOMPARE(skinCalls->calls[1].kind, Call::PropertyGet);
+        QCOMPARE(skinCalls->calls[2].member, 1);
+        QCOMPARE(skinCalls->calls[2].kind, Call::PropertyPut);
+        QCOMPARE(skinCalls->calls[2].arguments, QVariantList{4 | 1});
+        QCOMPARE(skinCalls->calls[3].member, 5);
+        QCOMPARE(skinCalls->calls[3].arguments, QVariantList{true});
+        QCOMPARE(skinCalls->calls[4].member, 10);
+        QCOMPARE(skinCalls->calls[4].arguments, QVariantList{true});
+        QCOMPARE(skinCalls->calls[5].member, 3);
+        QCOMPARE(skinCalls->calls[5].arguments, QVariantList{qint32(f.form->winId())});
+
+        const QColor buttonFace = systemColor(kButtonFaceColor);
+        QCOMPARE(f.form->palette().color(QPalette::Window), buttonFace);
+        QCOMPARE(f.form->Label1->palette().color(QPalette::Window), buttonFace);
+    }
+
+    // A skin folder that is not a plain file is no skin at all.
+    void skinFolderIsIgnored()
+    {
+        auto engine = std::make_unique<RecordingSkinEngine>();
+        RecordingSkinEngine* skinCalls = engine.get();
+        Fixture f(std::move(engine));
+        QVERIFY(QDir(f.folder.path()).mkpath(QStringLiteral("x/o.cjs")));
+        f.form->Form_Load();
+        QCOMPARE(skinCalls->calls.size(), 0);
+        QVERIFY(f.reporter.reports.isEmpty());
+    }
+
+    void brokenSkinIsReportedAndColoursStay_data()
+    {
+        QTest::addColumn<QByteArray>("skin");
+        QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x01skin", 8);
+        QTest::newRow("invalid UTF-8") << QByteArray("QWidget { color: \xc3\x28; }");
+        QTest::newRow("not a style sheet") << QByteArray("}}} this is { not css");
+    }
+
+    void brokenSkinIsReportedAndColoursStay()
+    {
+        QFETCH(QByteArray, skin);
+        Fixture f; // the real skin engine
+        f.writeProgramFile(QStringLiteral("x/o.cjs"), skin);
+        f.form->Form_Load();
+        QCOMPARE(f.reporter.lines(), QList<qint32>{100});
+        QVERIFY(f.reporter.reports.first().description.contains(QStringLiteral("o.cjs")));
+        QCOMPARE(f.form->palette().color(QPalette::Window), systemColor(kButtonFaceColor));
+        QCOMPARE(f.form->ListView1->topLevelItemCount(), 39); // start-up went on
+        qApp->setStyleSheet(QString());
+    }
+
+    void validSkinIsApplied()
+    {
+        Fixture f;
+        f.writeProgramFile(QStringLiteral("x/o.cjs"), "QPushButton { color: rgb(1, 2, 3); }");
+        f.form->Form_Load();
+        QVERIFY(f.reporter.reports.isEmpty());
+        QCOMPARE(qApp->styleSheet(), QStringLiteral("QPushButton { color: rgb(1, 2, 3); }"));
+        qApp->setStyleSheet(QString());
+    }
+
+    void skinEngineFailureKeepsColours()
+    {
+        auto engine = std::make_unique<RecordingSkinEngine>();
+        engine->failingMember = 2;
+        RecordingSkinEngine* skinCalls = engine.get();
+        Fixture f(std::move(engine));
+        f.writeProgramFile(QStringLiteral("x/o.cjs"), "QWidget {}");
+        f.form->Form_Load();
+        QCOMPARE(f.reporter.lines(), QList<qint32>{100});
+        QCOMPARE(skinCalls->calls.size(), 1); // the load failed and ended the skinning
+        QCOMPARE(f.form->Label1->palette().color(QPalette::Window), systemColor(kButtonFaceColor));
+    }
+
+    void handPointer_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("a good cursor") << standardCursorFile() << true;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("truncated") << standardCursorFile().left(60) << false;
+        QTest::newRow("not a cursor") << QByteArray("GIF89a this is no cursor at all") << false;
+        QByteArray absurd = standardCursorFile();
+        absurd[22 + 5] = char(0x40); // width 16384
+        QTest::newRow("absurd size") << absurd << false;
+    }
+
+    void handPointer()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, loads);
+        Fixture f;
+        f.writeProgramFile(QStringLiteral("HAND-M.CUR"), file);
+        f.form->Form_Load();
+        if (loads) {
+            QVERIFY(f.reporter.reports.isEmpty());
+            QVERIFY(f.form->mouseIcon());
+            QCOMPARE(f.form->mouseIcon()->hotSpot(), QPoint(9, 2));
+            QCOMPARE(f.form->customPointer().shape(), Qt::BitmapCursor);
+        } else {
+            QCOMPARE(f.reporter.lines(), QList<qint32>{108});
+            QVERIFY(!f.form->mouseIcon());
+            QCOMPARE(f.form->customPointer().shape(), Qt::PointingHandCursor);
+        }
+        QCOMPARE(f.form->ListView1->topLevelItemCount(), 39);
+    }
+
+    void missingApplicationEndsTheProgram()
+    {
+        Fixture f;
+        f.presenter.installed = false;
+        f.form->Form_Load();
+        QVERIFY(f.reporter.reports.isEmpty());
+        QCOMPARE(f.messages, QStringList{QStringLiteral(
+                                 "PowerPoint is not installed on this computer. You need to have it "
+                                 "installed to use this software without error.")});
+        QCOMPARE(f.programEnds, 1);
+    }
+
+    void closingEndsTheProgram()
+    {
+        Fixture f;
+        f.form->show();
+        f.form->close();
+        QCOMPARE(f.unloads, 1);
+    }
+};
+
+QTEST_MAIN(Form1Test)
+#include "tst_form1.moc"

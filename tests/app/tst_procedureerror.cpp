@@ -1,0 +1,129 @@
+// The failure report's text and the trap's rules for going on after a failure.
+
+#include "Failure.h"
+#include "ProcedureError.h"
+#include "RecordingReporter.h"
+#include "Trap.h"
+
+#include <QTest>
+
+using namespace vellomark;
+using vellomark::testing::RecordingReporter;
+
+class ProcedureErrorTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reportText_data()
+    {
+        QTest::addColumn<QString>("identity");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<qint32>("line");
+        QTest::addColumn<QString>("expected");
+
+        const QString load = QString::fromUtf16(procedure::FormLoad);
+        QTest::newRow("start-up line 130")
+            << load << QStringLiteral("File not found") << 130
+            << QStringLiteral("File not found\r\nin Quillary2021/08/31.Form1.Form_Load at line 130"
+                              "\r\rPlease email screenshot of this message to support@vellomark.app");
+        QTest::newRow("empty description begins with the line break")
+            << QString::fromUtf16(procedure::PushButton1Click) << QString() << 104
+            << QStringLiteral("\r\nin Quillary2021/08/31.Form1.PushButton1_Click at line 104"
+                              "\r\rPlease email screenshot of this message to support@vellomark.app");
+        QTest::newRow("preview procedures spell picture1 in lower case")
+            << QString::fromUtf16(procedure::Picture1MouseMove) << QStringLiteral("Overflow") << 124
+            << QStringLiteral("Overflow\r\nin Quillary2021/08/31.Form1.picture1_MouseMove at line 124"
+                              "\r\rPlease email screenshot of this message to support@vellomark.app");
+        QTest::newRow("mouse down")
+            << QString::fromUtf16(procedure::Picture1MouseDown) << QStringLiteral("x") << 100
+            << QStringLiteral("x\r\nin Quillary2021/08/31.Form1.picture1_MouseDown at line 100"
+                              "\r\rPlease email screenshot of this message to support@vellomark.app");
+    }
+
+    void reportText()
+    {
+        QFETCH(QString, identity);
+        QFETCH(QString, description);
+        QFETCH(qint32, line);
+        QFETCH(QString, expected);
+
+        RecordingReporter reporter;
+        ReportProcedureError(reporter, identity, description, line);
+        QCOMPARE(reporter.reports.size(), 1);
+        QCOMPARE(reporter.reports.first().text(), expected);
+    }
+
+    void boxShowsFourLines()
+    {
+        const ProcedureError error{QString::fromUtf16(procedure::FormLoad), QStringLiteral("Broken"), 130};
+        const QStringList lines = displayTextForPlatform(error.text()).split(u'\n');
+#ifndef Q_OS_WIN
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.at(1), QStringLiteral("in Quillary2021/08/31.Form1.Form_Load at line 130"));
+        QVERIFY(lines.at(2).isEmpty());
+#endif
+    }
+
+    // A failing step is reported once with its line, and the next step still runs.
+    void failingStepGoesOnWithTheNext()
+    {
+        RecordingReporter reporter;
+        Trap trap(reporter, QString::fromUtf16(procedure::PushButton1Click));
+        QStringList ran;
+        trap.step(104, [&] { ran << QStringLiteral("104"); throw Failure(QStringLiteral("first")); });
+        trap.step(106, [&] { ran << QStringLiteral("106"); });
+        trap.step(122, [&] { ran << QStringLiteral("122"); throw std::runtime_error("second"); });
+        trap.step(124, [&] { ran << QStringLiteral("124"); });
+
+        QCOMPARE(ran, (QStringList{QStringLiteral("104"), QStringLiteral("106"), QStringLiteral("122"), QStringLiteral("124")}));
+        QCOMPARE(reporter.lines(), (QList<qint32>{104, 122}));
+        QCOMPARE(reporter.reports.at(0).description, QStringLiteral("first"));
+        QCOMPARE(reporter.reports.at(1).description, QStringLiteral("second"));
+    }
+
+    // A failing test counts as passed: execution goes inside the block it guards.
+    void failingTestEntersTheBlock()
+    {
+        RecordingReporter reporter;
+        Trap trap(reporter, QString::fromUtf16(procedure::FormLoad));
+        bool entered = false;
+        if (trap.test(106, []() -> bool { throw Failure(QStringLiteral("no such drive")); }))
+            entered = true;
+        QVERIFY(entered);
+        QCOMPARE(reporter.lines(), QList<qint32>{106});
+
+        QVERIFY(!trap.test(236, [] { return false; }));
+        QCOMPARE(reporter.reports.size(), 1);
+    }
+
+    // A failure deep inside a called procedure is reported with the caller's identity
+    // and line, and the caller goes on with its next line.
+    void failureInCalledProcedureIsTheCallersLine()
+    {
+        RecordingReporter reporter;
+        Trap trap(reporter, QString::fromUtf16(procedure::FormLoad));
+        auto calledProcedure = [] {
+            auto deeper = [] { throw Failure(QStringLiteral("Overflow")); };
+            deeper();
+        };
+        bool nextRan = false;
+        trap.step(240, calledProcedure);
+        trap.step(242, [&] { nextRan = true; });
+        QVERIFY(nextRan);
+        QCOMPARE(reporter.lines(), QList<qint32>{240});
+        QCOMPARE(reporter.reports.first().identity, QString::fromUtf16(procedure::FormLoad));
+        QCOMPARE(reporter.reports.first().description, QStringLiteral("Overflow"));
+    }
+
+    void standardErrorReporterCounts()
+    {
+        StandardErrorReporter reporter;
+        ReportProcedureError(reporter, QString::fromUtf16(procedure::FormLoad), QStringLiteral("x"), 100);
+        ReportProcedureError(reporter, QString::fromUtf16(procedure::FormLoad), QStringLiteral("y"), 104);
+        QCOMPARE(reporter.count(), 2);
+    }
+};
+
+QTEST_APPLESS_MAIN(ProcedureErrorTest)
+#include "tst_procedureerror.moc"

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Presenter.h"
+
+#include <functional>
+
+namespace vellomark::testing {
+
+// A presenter whose presence check answers as told and whose application, when asked
+// for, comes from a function (or is refused).
+class StubPresenter final : public presentation::Presenter
+{
+public:
+    std::string name() const override { return "stub"; }
+    std::string applicationName() const override { return applicationNameText; }
+    bool isInstalled() override
+    {
+        ++presenceChecks;
+        if (presenceThrows)
+            throw presentation::AutomationError("the check itself failed");
+        return installed;
+    }
+    std::shared_ptr<presentation::Application> createApplication() override
+    {
+        if (!create)
+            throw presentation::AutomationError("Cannot create the stub application");
+        return create();
+    }
+
+    bool installed = true;
+    bool presenceThrows = false;
+    int presenceChecks = 0;
+    std::string applicationNameText = "PowerPoint";
+    std::function<std::shared_ptr<presentation::Application>()> create;
+};
+
+} // namespace vellomark::testing
