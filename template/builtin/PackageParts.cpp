@@ -60,6 +60,7 @@ constexpr Box subtitleBox = slideShare(150, 567, 700, 255);
 enum class Placeholder
 {
     Title,
+    MasterBody,
     Body,
     CentredTitle,
     Subtitle
@@ -77,6 +78,8 @@ PlaceholderInfo placeholderInfo(Placeholder placeholder)
     switch (placeholder) {
     case Placeholder::Title:
         return {u"title"_s, {}, u"Title"_s};
+    case Placeholder::MasterBody:
+        return {u"body"_s, u"1"_s, u"Text Placeholder"_s};
     case Placeholder::Body:
         return {{}, u"1"_s, u"Content Placeholder"_s};
     case Placeholder::CentredTitle:
@@ -802,7 +805,7 @@ QByteArray slideMasterPart(const Document& document, int pictureRelationship)
     x.start(u"p:spTree"_s);
     groupShapeProperties(x);
     masterPlaceholder(x, Placeholder::Title, 2, titleBox);
-    masterPlaceholder(x, Placeholder::Body, 3, bodyBox);
+    masterPlaceholder(x, Placeholder::MasterBody, 3, bodyBox);
     x.end();
     x.end();
     masterColourMap(x);

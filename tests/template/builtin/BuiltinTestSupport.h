@@ -1,0 +1,191 @@
+#pragma once
+
+// What the built-in engine's tests share: pictures that show faults, a notifier that
+// records, the builder's sequence, reading packages back, and comparing bytes.
+
+#include "BuiltinEngine.h"
+#include "ObjectModel.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+#include <zip.h>
+
+namespace vellomark::builtin::test {
+
+class RecordingNotifier : public EngineNotifier
+{
+public:
+    void templateWritten(const QString& file) override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_written.append(file);
+    }
+    void engineFailed(const QString& text) override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_failures.append(text);
+    }
+    QStringList written() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_written;
+    }
+    QStringList failures() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_failures;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_written;
+    QStringList m_failures;
+};
+
+// Four flat quadrants (red, green, blue, yellow) in a picture twice as wide as high, so a
+// picture that is missing, cropped, tiled or kept at its own aspect shows on the page.
+inline QImage quadrantPicture(int width = 400, int height = 200)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    painter.fillRect(0, 0, width / 2, height / 2, QColor(255, 0, 0));
+    painter.fillRect(width / 2, 0, width - width / 2, height / 2, QColor(0, 255, 0));
+    painter.fillRect(0, height / 2, width / 2, height - height / 2, QColor(0, 0, 255));
+    painter.fillRect(width / 2, height / 2, width - width / 2, height - height / 2,
+                     QColor(255, 255, 0));
+    return picture;
+}
+
+// Noise over gradients: the hardest kind of picture for a PNG encoder.
+inline QImage busyPicture(int width, int height, quint32 seed = 1)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const quint32 noise = random.generate();
+            row[x] = qRgb((x * 255 / width + int(noise & 63)) & 255,
+                          (y * 255 / height + int((noise >> 8) & 63)) & 255,
+                          ((x + y) * 255 / (width + height) + int((noise >> 16) & 63)) & 255);
+        }
+    }
+    return picture;
+}
+
+// What the template builder does with the object model, step by step, on one click.
+inline void runBuilderSequence(presentation::Presenter& presenter, const std::string& bmpPath)
+{
+    using namespace presentation;
+    std::shared_ptr<Application> app = presenter.createApplication();
+    std::shared_ptr<Presentation> created = app->presentations()->add(msoTrue);
+    created->slides()->add(1, ppLayoutTitle);
+    created->slides()->add(2, ppLayoutText);
+    app->setVisible(msoTrue);
+    std::shared_ptr<Presentation> active = app->activePresentation();
+    std::shared_ptr<FillFormat> fill = active->slideMaster()->background()->fill();
+    fill->setVisible(msoTrue);
+    fill->foreColor()->setRGB(rgbWhite);
+    fill->backColor()->setSchemeColor(ppAccent1);
+    fill->setTransparency(opaque);
+    fill->userPicture(bmpPath);
+    std::shared_ptr<SlideRange> range = active->slides()->range();
+    range->setFollowMasterBackground(msoTrue);
+    range->setDisplayMasterShapes(msoTrue);
+}
+
+// The entries of a zip package, in their order, with their contents.
+struct ZipEntry
+{
+    QString name;
+    QByteArray data;
+    bool stored = false;
+};
+
+inline std::vector<ZipEntry> readZip(const QByteArray& package, QString* error = nullptr)
+{
+    std::vector<ZipEntry> entries;
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t* source =
+        zip_source_buffer_create(package.constData(), zip_uint64_t(package.size()), 0, &zipError);
+    zip_t* archive =
+        source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError) : nullptr;
+    if (!archive) {
+        if (error)
+            *error = QString::fromUtf8(zip_error_strerror(&zipError));
+        if (source)
+            zip_source_free(source);
+        zip_error_fini(&zipError);
+        return entries;
+    }
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_index(archive, zip_uint64_t(i), 0, &stat);
+        ZipEntry entry;
+        entry.name = QString::fromUtf8(stat.name);
+        entry.stored = stat.comp_method == ZIP_CM_STORE;
+        entry.data.resize(qsizetype(stat.size));
+        zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        if (file) {
+            zip_fread(file, entry.data.data(), stat.size);
+            zip_fclose(file);
+        }
+        entries.push_back(std::move(entry));
+    }
+    zip_discard(archive);
+    zip_error_fini(&zipError);
+    return entries;
+}
+
+// The MS-DOS time and date of each local file header, read from the bytes themselves.
+inline std::vector<std::pair<quint16, quint16>> localHeaderStamps(const QByteArray& package)
+{
+    std::vector<std::pair<quint16, quint16>> stamps;
+    const auto u16 = [&](qsizetype at) {
+        return quint16(quint8(package[at]) | (quint8(package[at + 1]) << 8));
+    };
+    const auto u32 = [&](qsizetype at) {
+        return quint32(u16(at)) | (quint32(u16(at + 2)) << 16);
+    };
+    qsizetype at = 0;
+    while (at + 30 <= package.size() && u32(at) == 0x04034b50) {
+        stamps.emplace_back(u16(at + 10), u16(at + 12));
+        at += 30 + u16(at + 26) + u16(at + 28) + qsizetype(u32(at + 18));
+    }
+    return stamps;
+}
+
+inline QByteArray entryData(const std::vector<ZipEntry>& entries, const QString& name)
+{
+    for (const ZipEntry& entry : entries) {
+        if (entry.name == name)
+            return entry.data;
+    }
+    return {};
+}
+
+// Empty when equal, else where the first difference is, with some text around it.
+inline QString firstDifference(const QByteArray& actual, const QByteArray& expected)
+{
+    if (actual == expected)
+        return {};
+    qsizetype at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+        ++at;
+    const qsizetype from = std::max<qsizetype>(0, at - 40);
+    return QStringLiteral("first difference at character %1:\n  expected ...%2\n  actual   ...%3")
+        .arg(at)
+        .arg(QString::fromUtf8(expected.mid(from, 120)), QString::fromUtf8(actual.mid(from, 120)));
+}
+
+} // namespace vellomark::builtin::test
