@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Cross-compiles the Qt-free Windows sources with MinGW-w64 to prove they build and link
-# for Windows: the PowerPoint presenter with its COM automation and the driver program,
-# and the application's resource script (icon and version information).
+# for Windows: the PowerPoint presenter with its COM automation, the driver program, the
+# check of the COM side, and the application's resource script (icon and version
+# information). Where Wine is installed, it also runs the check of the COM side.
 #
-# Needs Debian's g++-mingw-w64-x86-64 (x86_64-w64-mingw32-g++ and -windres); installs
-# nothing itself. Qt has no MinGW build in Debian, so only Qt-free sources are built here.
+# Needs Debian's g++-mingw-w64-x86-64 (x86_64-w64-mingw32-g++ and -windres); Wine
+# (wine64) is optional. Installs nothing itself. Qt has no MinGW build in Debian, so only
+# Qt-free sources are built here.
 #
 # Usage: scripts/check-windows-build.sh [OUTPUT_DIR]   (default: a temporary directory)
 set -euo pipefail
@@ -29,24 +31,54 @@ else
 fi
 
 cxxflags=(-std=c++20 -Wall -Wextra -pedantic -Wshadow -Wnon-virtual-dtor -Werror -O2
-          -I"$root/template" -I"$root/template/powerpoint")
-sources=(
-    template/powerpoint/AutomationObject.cpp
-    template/powerpoint/PowerPointPresenter.cpp
-    template/powerpoint/win/DispatchObject.cpp
-    template/powerpoint/win/ppt-driver.cpp
-)
+          -I"$root/template")
 
-objects=()
-for source in "${sources[@]}"; do
-    object="$out/$(basename "${source%.cpp}").o"
-    "$cxx" "${cxxflags[@]}" -c "$root/$source" -o "$object"
-    objects+=("$object")
-    echo "compiled  $source"
-done
+# compile NAME SOURCE: compiles SOURCE into $out/NAME.o
+compile() {
+    "$cxx" "${cxxflags[@]}" -c "$root/$2" -o "$out/$1.o"
+    echo "compiled  $2"
+}
 
-"$cxx" -static -municode -o "$out/ppt-driver.exe" "${objects[@]}" -lole32 -loleaut32 -luuid
-echo "linked    ppt-driver.exe ($(stat -c %s "$out/ppt-driver.exe") bytes)"
+link() {
+    local exe="$1"
+    shift
+    "$cxx" -static -o "$out/$exe" "$@" -lole32 -loleaut32 -luuid
+    echo "linked    $exe ($(stat -c %s "$out/$exe") bytes)"
+}
+
+compile AutomationObject template/powerpoint/AutomationObject.cpp
+compile PowerPointPresenter template/powerpoint/PowerPointPresenter.cpp
+compile DispatchObject template/powerpoint/win/DispatchObject.cpp
+compile ppt-driver template/powerpoint/win/ppt-driver.cpp
+compile DispatchObjectCheck tests/template/powerpoint/win/DispatchObjectCheck.cpp
+presenter=("$out/AutomationObject.o" "$out/PowerPointPresenter.o" "$out/DispatchObject.o")
+link ppt-driver.exe -municode "$out/ppt-driver.o" "${presenter[@]}"
+link dispatch-check.exe "$out/DispatchObjectCheck.o" "${presenter[@]}"
+
+# Wine runs the check of the COM side (not PowerPoint: that needs Windows and Office).
+wine="${WINE:-}"
+if [[ -z "$wine" ]]; then
+    for candidate in wine64 wine /usr/lib/wine/wine64; do
+        if command -v "$candidate" >/dev/null; then
+            wine="$candidate"
+            break
+        fi
+    done
+fi
+if [[ -n "$wine" ]]; then
+    export WINEPREFIX="${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/vellomark/wine}"
+    export WINEDEBUG=-all
+    mkdir -p "$WINEPREFIX"
+    echo "running   dispatch-check.exe under $wine"
+    "$wine" "$out/dispatch-check.exe" 2>/dev/null | tr -d '\r'
+    status=${PIPESTATUS[0]}
+    if [[ $status -ne 0 ]]; then
+        echo "check-windows-build: dispatch-check.exe failed ($status)" >&2
+        exit 1
+    fi
+else
+    echo "not run   dispatch-check.exe (no Wine here)"
+fi
 
 # The resource script is a CMake configure_file template: fill in what CMake would, and
 # put it beside the icon it names.

@@ -164,7 +164,7 @@ std::string systemMessage(HRESULT code)
         nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     const std::unique_ptr<wchar_t, LocalBuffer> owner(buffer);
     if (length == 0 || !buffer)
-        return "Unknown failure";
+        return "Automation error"; // what Visual Basic says when the system has no text either
     std::wstring_view text(buffer, length);
     while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
         text.remove_suffix(1);
@@ -462,6 +462,14 @@ public:
 std::shared_ptr<AutomationFactory> makeComAutomationFactory()
 {
     return std::make_shared<ComAutomationFactory>();
+}
+
+std::shared_ptr<AutomationObject> wrapDispatch(IDispatch* dispatch, std::string name)
+{
+    if (!dispatch)
+        throw AutomationError("No object to wrap (" + name + ')');
+    return std::make_shared<DispatchObject>(std::make_shared<ComApartment>(),
+                                            ComPtr<IDispatch>::share(dispatch), std::move(name));
 }
 
 namespace win {

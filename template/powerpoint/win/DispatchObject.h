@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+struct IDispatch;
+
 namespace vellomark::powerpoint {
 
 // Creates objects with CLSIDFromProgID and CoCreateInstance on the local machine
@@ -17,6 +19,11 @@ namespace vellomark::powerpoint {
 // wrappers. Objects belong to the thread that created them (a single-threaded apartment);
 // COM stays initialised on that thread until the last of them is released.
 std::shared_ptr<AutomationFactory> makeComAutomationFactory();
+
+// Wraps an IDispatch that the caller holds (the wrapper takes a reference of its own), for
+// objects reached other than through the factory. `name` begins the member paths that
+// failure texts show ("PowerPoint.Application.Presentations.Add").
+std::shared_ptr<AutomationObject> wrapDispatch(IDispatch* dispatch, std::string name);
 
 namespace win {
 
