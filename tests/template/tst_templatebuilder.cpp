@@ -1,0 +1,321 @@
+// The template builder's run: the exact operations it asks of the presentation
+// application, the line reported for each failure and what follows from it, the
+// temporary picture, and the guard against a second click.
+
+#include "Failure.h"
+#include "RecordingPresentation.h"
+#include "RecordingReporter.h"
+#include "StubPresenter.h"
+#include "TemplateBuilder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace vellomark;
+using namespace vellomark::testing;
+
+namespace {
+
+const QStringList kSlideMasterRun{
+    QStringLiteral("Application.Presentations"),
+    QStringLiteral("Presentations.Add(-1)"),
+    QStringLiteral("Presentation.Slides"),
+    QStringLiteral("Slides.Add(1,1)"),
+    QStringLiteral("Presentation.Slides"),
+    QStringLiteral("Slides.Add(2,2)"),
+    QStringLiteral("Application.Visible=-1"),
+    QStringLiteral("Application.ActivePresentation"),
+    QStringLiteral("Presentation.HasTitleMaster"),
+};
+
+QStringList fillSteps(const QString& master)
+{
+    const QString fill = master + u".Background.Fill";
+    return {QStringLiteral("Application.ActivePresentation"),
+            u"Presentation." + master,
+            master + u".Background",
+            fill, QStringLiteral("Fill.Visible=-1"),
+            fill, QStringLiteral("Fill.ForeColor"), QStringLiteral("ForeColor.RGB=16777215"),
+            fill, QStringLiteral("Fill.BackColor"), QStringLiteral("BackColor.SchemeColor=6"),
+            fill, QStringLiteral("Fill.Transparency=0"),
+            fill, QStringLiteral("Fill.UserPicture")};
+}
+
+const QStringList kSlideRangeSteps{
+    QStringLiteral("Application.ActivePresentation"),
+    QStringLiteral("Presentation.Slides"),
+    QStringLiteral("Slides.Range()"),
+    QStringLiteral("SlideRange.FollowMasterBackground=-1"),
+    QStringLiteral("SlideRange.DisplayMasterShapes=-1"),
+    QStringLiteral("Application released"),
+};
+
+QImage testPicture()
+{
+    QImage picture(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 4, y * 5, 128));
+    return picture;
+}
+
+// The builder with a recording application, "TEMP" pointing at a fresh folder.
+struct Run
+{
+    Run()
+    {
+        qputenv("TEMP", temp.path().toLocal8Bit());
+        presenter.create = [this] { return std::make_shared<RecApplication>(journal); };
+    }
+
+    void click() { builder.PushButton1_Click(); }
+    QStringList leftInTemp() const { return QDir(temp.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir temp;
+    JournalPtr journal = std::make_shared<Journal>();
+    StubPresenter presenter;
+    RecordingReporter reporter;
+    int rows = 39;
+    QImage picture = testPicture();
+    TemplateBuilder builder{reporter, presenter,
+                            BuilderInputs{[this] { return rows; }, [this] { return picture; }}};
+};
+
+QList<qint32> lines(std::initializer_list<qint32> list)
+{
+    return QList<qint32>(list);
+}
+
+QList<qint32> range(qint32 first, qint32 last)
+{
+    QList<qint32> result;
+    for (qint32 line = first; line <= last; line += 2)
+        result.append(line);
+    return result;
+}
+
+} // namespace
+
+class TemplateBuilderTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { qunsetenv("TEMP"); }
+
+    void runWithoutTitleMaster()
+    {
+        Run run;
+        run.click();
+        QVERIFY(run.reporter.reports.isEmpty());
+        QCOMPARE(run.journal->operations,
+                 kSlideMasterRun + fillSteps(QStringLiteral("SlideMaster")) + kSlideRangeSteps);
+        QCOMPARE(run.journal->picture.convertToFormat(QImage::Format_RGB32), run.picture);
+        QVERIFY(!run.builder.busy());
+        QVERIFY(run.leftInTemp().isEmpty());
+    }
+
+    void runWithTitleMasterDoesItFirst()
+    {
+        Run run;
+        run.journal->hasTitleMaster = true;
+        run.click();
+        QVERIFY(run.reporter.reports.isEmpty());
+        QCOMPARE(run.journal->operations, kSlideMasterRun + fillSteps(QStringLiteral("TitleMaster")) +
+                                              fillSteps(QStringLiteral("SlideMaster")) + kSlideRangeSteps);
+    }
+
+    void eachFailureAndWhatFollows_data()
+    {
+        QTest::addColumn<int>("failAt");
+        QTest::addColumn<QList<qint32>>("expected");
+
+        const QList<QList<qint32>> table{
+            lines({112, 114, 116}), lines({112, 114, 116}),          // presentations, add
+            lines({114}), lines({114}), lines({116}), lines({116}),  // the two slides
+            lines({118}),                                            // visible
+            range(120, 132), range(120, 132),                        // the test fails: inside
+            range(134, 144), range(134, 144), range(134, 144),       // no slide master range
+            lines({136}), lines({136}),
+            lines({138}), lines({138}), lines({138}),
+            lines({140}), lines({140}), lines({140}),
+            lines({142}), lines({142}),
+            lines({144}), lines({144}),
+            range(146, 150), range(146, 150), range(146, 150),       // no slide range
+            lines({148}), lines({150}),
+        };
+        const QStringList operations =
+            kSlideMasterRun + fillSteps(QStringLiteral("SlideMaster")) + kSlideRangeSteps;
+        for (int i = 0; i < table.size(); ++i)
+            QTest::addRow("%d %s", i, qPrintable(operations.at(i))) << i << table.at(i);
+    }
+
+    void eachFailureAndWhatFollows()
+    {
+        QFETCH(int, failAt);
+        QFETCH(QList<qint32>, expected);
+        Run run;
+        run.journal->failAt = failAt;
+        run.click();
+        QCOMPARE(run.reporter.lines(), expected);
+        for (const ProcedureError& report : run.reporter.reports)
+            QCOMPARE(report.identity, QStringLiteral("in Quillary2021/08/31.Form1.PushButton1_Click "));
+        QVERIFY(!run.builder.busy());
+        QVERIFY(run.leftInTemp().isEmpty());
+        QVERIFY(run.journal->operations.endsWith(QStringLiteral("Application released")));
+    }
+
+    void applicationCannotBeCreated()
+    {
+        Run run;
+        run.presenter.create = nullptr;
+        run.click();
+        QCOMPARE(run.reporter.lines(), range(110, 150));
+        QCOMPARE(run.reporter.reports.size(), 21);
+        QCOMPARE(run.reporter.reports.first().description,
+                 QStringLiteral("Cannot create the stub application"));
+        QVERIFY(!run.builder.busy());
+        QVERIFY(run.leftInTemp().isEmpty());
+    }
+
+    void emptyListDoesNothing()
+    {
+        Run run;
+        run.rows = 0;
+        run.click();
+        QVERIFY(run.reporter.reports.isEmpty());
+        QVERIFY(run.journal->operations.isEmpty());
+        QVERIFY(run.leftInTemp().isEmpty());
+        QVERIFY(!run.builder.busy());
+    }
+
+    // The picture goes into a new file of its own in "TEMP", readable by its owner only,
+    // there from before the application is created until the end of the run.
+    void temporaryPicture()
+    {
+        Run run;
+        QString seen;
+        QFileDevice::Permissions permissions;
+        run.journal->during = [&](const QString& operation) {
+            if (operation == u"Application.Presentations") {
+                const QStringList files = run.leftInTemp();
+                if (files.size() == 1) {
+                    seen = QDir(run.temp.path()).filePath(files.first());
+                    permissions = QFile::permissions(seen);
+                }
+            }
+        };
+        run.click();
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(QFileInfo(seen).dir().canonicalPath(), QDir(run.temp.path()).canonicalPath());
+        QVERIFY(QFileInfo(seen).fileName().endsWith(QStringLiteral(".bmp")));
+        QCOMPARE(QDir::toNativeSeparators(seen), run.journal->picturePath);
+        QCOMPARE(permissions & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
+        QVERIFY(run.leftInTemp().isEmpty());
+    }
+
+    void temporaryFolder_data()
+    {
+        QTest::addColumn<QString>("temp"); // relative to a scratch folder; "*" unset
+        QTest::addColumn<bool>("written");
+        QTest::newRow("unset") << QStringLiteral("*") << true;
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("ends in a separator") << QStringLiteral("folder/") << true;
+        QTest::newRow("names a missing folder") << QStringLiteral("missing") << false;
+        QTest::newRow("names a file") << QStringLiteral("a-file") << false;
+        QTest::newRow("blanks, quotes and semicolons") << QStringLiteral("it's \"a\"; b") << true;
+    }
+
+    void temporaryFolder()
+    {
+        QFETCH(QString, temp);
+        QFETCH(bool, written);
+        QTemporaryDir scratch;
+        QVERIFY(QDir(scratch.path()).mkpath(QStringLiteral("folder")));
+        QVERIFY(QDir(scratch.path()).mkpath(QStringLiteral("it's \"a\"; b")));
+        QFile file(scratch.filePath(QStringLiteral("a-file")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        Run run;
+        if (temp == u"*")
+            qunsetenv("TEMP");
+        else if (temp.isEmpty())
+            qputenv("TEMP", QByteArray());
+        else
+            qputenv("TEMP", scratch.filePath(temp).toLocal8Bit());
+        run.click();
+        qunsetenv("TEMP");
+
+        if (written) {
+            QVERIFY(run.reporter.reports.isEmpty());
+            QVERIFY(run.journal->operations.contains(QStringLiteral("Fill.UserPicture")));
+            QVERIFY(!QFile::exists(run.journal->picturePath));
+            if (temp == u"*" || temp.isEmpty())
+                QCOMPARE(QFileInfo(run.journal->picturePath).path(), QDir::tempPath());
+        } else {
+            // One report for the line that writes the picture, and nothing more.
+            QCOMPARE(run.reporter.lines(), lines({106}));
+            QVERIFY(run.reporter.reports.first().description.contains(scratch.filePath(temp)));
+            QVERIFY(run.journal->operations.isEmpty());
+        }
+        QVERIFY(!run.builder.busy());
+        QCOMPARE(QDir(scratch.path()).entryList(QDir::Files), QStringList{QStringLiteral("a-file")});
+        QVERIFY(QDir(scratch.filePath(QStringLiteral("folder"))).isEmpty());
+    }
+
+    void noPictureIsOneReport()
+    {
+        Run run;
+        run.picture = QImage();
+        run.click();
+        QCOMPARE(run.reporter.lines(), lines({106}));
+        QVERIFY(run.journal->operations.isEmpty());
+        QVERIFY(run.leftInTemp().isEmpty());
+    }
+
+    void failingListCountGoesOn()
+    {
+        Run run;
+        TemplateBuilder builder(run.reporter, run.presenter,
+                                BuilderInputs{[]() -> int { throw Failure(QStringLiteral("no list")); },
+                                              [&] { return run.picture; }});
+        builder.PushButton1_Click();
+        QCOMPARE(run.reporter.lines(), lines({104}));
+        QVERIFY(run.journal->operations.contains(QStringLiteral("Fill.UserPicture")));
+    }
+
+    // A click that arrives while a run is under way (in a report box, or while the run
+    // lets pending events through) returns at once and changes nothing.
+    void secondClickIsIgnored()
+    {
+        Run run;
+        int nestedRuns = 0;
+        run.journal->during = [&](const QString& operation) {
+            if (operation == u"Slides.Add(1,1)") {
+                QVERIFY(run.builder.busy());
+                run.click();
+                ++nestedRuns;
+                // and one more queued for when the run lets events through
+                QTimer::singleShot(0, [&] { run.click(); ++nestedRuns; });
+            }
+        };
+        run.click();
+        QCOMPARE(nestedRuns, 2);
+        QVERIFY(run.reporter.reports.isEmpty());
+        QCOMPARE(run.journal->operations.count(QStringLiteral("Presentations.Add(-1)")), 1);
+        QVERIFY(!run.builder.busy());
+
+        run.journal->during = nullptr;
+        run.click(); // a later click makes a further presentation
+        QCOMPARE(run.journal->operations.count(QStringLiteral("Presentations.Add(-1)")), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TemplateBuilderTest)
+#include "tst_templatebuilder.moc"
