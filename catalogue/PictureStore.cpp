@@ -109,6 +109,17 @@ QImage PictureLibrary::picture(int number)
     return image;
 }
 
+std::size_t PictureLibrary::cachedBytes()
+{
+    std::lock_guard lock(m_mutex);
+    std::size_t used = 0;
+    for (const Slot& slot : m_slots) {
+        if (slot.state == State::Ready && !slot.keep)
+            used += static_cast<std::size_t>(slot.image.sizeInBytes());
+    }
+    return used;
+}
+
 void PictureLibrary::prefetch(const std::vector<int>& numbers)
 {
     {

@@ -31,6 +31,9 @@ public:
     // Decodes the pictures on the worker thread, in this order, unless already held.
     void prefetch(const std::vector<int>& numbers);
 
+    // Bytes of decoded pictures held apart from those kept for good.
+    std::size_t cachedBytes();
+
     // The embedded JPEG bytes of a background, exactly as they were added.
     static QByteArray fileBytes(int number);
 
