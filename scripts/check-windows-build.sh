@@ -66,14 +66,14 @@ if [[ -z "$wine" ]]; then
     done
 fi
 if [[ -n "$wine" ]]; then
-    export WINEPREFIX="${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/vellomark/wine}"
-    export WINEDEBUG=-all
+    # A prefix of its own (about 20 s to set up), without the .NET and HTML engines that
+    # Wine would otherwise offer to download.
+    export WINEPREFIX="${WINEPREFIX:-$out/wine}"
+    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     mkdir -p "$WINEPREFIX"
     echo "running   dispatch-check.exe under $wine"
-    "$wine" "$out/dispatch-check.exe" 2>/dev/null | tr -d '\r'
-    status=${PIPESTATUS[0]}
-    if [[ $status -ne 0 ]]; then
-        echo "check-windows-build: dispatch-check.exe failed ($status)" >&2
+    if ! timeout 300 "$wine" "$out/dispatch-check.exe" 2>/dev/null </dev/null | tr -d '\r'; then
+        echo "check-windows-build: dispatch-check.exe failed" >&2
         exit 1
     fi
 else
