@@ -186,8 +186,8 @@ void paintShadeOfRainbow(Canvas& c)
     fill(c, QColor(rgb(0xFFFFFF)));
     const QColor spectrum[] = {rgb(0xE53935), rgb(0xFB8C00), rgb(0xFDD835), rgb(0x43A047),
                                rgb(0x1E88E5), rgb(0x3949AB), rgb(0x8E24AA)};
-    const double stripe = 8.5 * c.u * 1.0;
-    const double bend = 150 * c.u; // radius where the stripes turn the corner
+    const double stripe = 0.042 * c.w / 7;
+    const double bend = 120 * c.u; // radius where the stripes turn the corner
     // The stripes run up the left edge and along the bottom, turning the corner
     // in concentric quarter circles.
     const auto stripes = [&](QPainter& p, double widen, double alpha) {
@@ -204,22 +204,36 @@ void paintShadeOfRainbow(Canvas& c)
             p.drawPath(path);
         }
     };
-    // First a wide pastel wash, blurred out into the page.
-    layer(
-        c.p, 70 * c.u, [&](QPainter& p) { stripes(p, 1.0, 0.55); }, marginFade(c, 150 * c.u, 0.5));
-    c.p.save();
-    c.p.setOpacity(0.5);
-    c.p.fillRect(c.rect(), linear(QPointF(0, c.h), QPointF(c.w * 0.6, 0),
-                                  {{0.0, withAlpha(Qt::white, 0.0)},
-                                   {0.6, withAlpha(Qt::white, 0.9)},
-                                   {1.0, QColor(Qt::white)}}));
-    c.p.restore();
+    // Inside the stripes, the same spectrum again in wide pastel bands,
+    // fading as it reaches into the page.
+    layer(c.p, 10 * c.u, [&](QPainter& p) {
+        const double echo = 10 * c.u;
+        p.setBrush(Qt::NoBrush);
+        for (int i = 0; i < 7; ++i) {
+            const double inset = 7 * stripe + (i + 0.5) * echo;
+            const double r = bend - inset;
+            QPainterPath path(QPointF(inset, -10));
+            path.lineTo(QPointF(inset, c.h - bend));
+            path.arcTo(QRectF(inset, c.h - bend - r, 2 * r, 2 * r), 180, 90);
+            path.lineTo(QPointF(c.w + 10, c.h - inset));
+            p.setPen(QPen(withAlpha(spectrum[6 - i], 0.2 * (1.0 - i / 7.5)), echo, Qt::SolidLine,
+                          Qt::FlatCap));
+            p.drawPath(path);
+        }
+    });
     layer(c.p, 0.6 * c.u, [&](QPainter& p) { stripes(p, 1.02, 1.0); });
-    // A soft gloss over the stripes.
-    c.p.setPen(Qt::NoPen);
-    c.p.setBrush(withAlpha(Qt::white, 0.18));
-    c.p.drawRect(QRectF(0, 0, stripe * 2.2, c.h - bend));
-    c.p.drawRect(QRectF(bend, c.h - stripe * 2.2, c.w, stripe * 2.2));
+    // Hairlines of white between the stripes.
+    c.p.setBrush(Qt::NoBrush);
+    for (int i = 1; i < 7; ++i) {
+        const double inset = i * stripe;
+        const double r = bend - inset;
+        QPainterPath path(QPointF(inset, -10));
+        path.lineTo(QPointF(inset, c.h - bend));
+        path.arcTo(QRectF(inset, c.h - bend - r, 2 * r, 2 * r), 180, 90);
+        path.lineTo(QPointF(c.w + 10, c.h - inset));
+        c.p.setPen(QPen(withAlpha(Qt::white, 0.5), 0.8 * c.u));
+        c.p.drawPath(path);
+    }
 }
 
 void paintHarmonic(Canvas& c)
@@ -239,7 +253,7 @@ void paintHarmonic(Canvas& c)
     const double mid = 0.935 * c.h;
     c.p.setPen(Qt::NoPen);
     c.p.setBrush(radial(QPointF(c.w / 2, mid), c.w * 0.55,
-                        {{0.0, withAlpha(purple, 0.14)}, {1.0, withAlpha(teal, 0.05)}}));
+                        {{0.0, withAlpha(purple, 0.2)}, {1.0, withAlpha(teal, 0.08)}}));
     QPainterPath envelope(QPointF(0, mid));
     for (double x = 0; x <= c.w; x += 4)
         envelope.lineTo(x, mid - 40 * c.u * std::sin(pi * x / c.w));
@@ -254,7 +268,7 @@ void paintHarmonic(Canvas& c)
             QPainterPath wave(QPointF(0, mid));
             for (double x = 0; x <= c.w; x += 3)
                 wave.lineTo(x, mid - sign * amplitude * std::sin(n * pi * x / c.w));
-            c.p.setPen(QPen(withAlpha(col, sign > 0 ? 0.8 : 0.35), (n == 1 ? 3.0 : 1.6) * c.u,
+            c.p.setPen(QPen(withAlpha(col, sign > 0 ? 0.95 : 0.5), (n == 1 ? 4.0 : 2.2) * c.u,
                             Qt::SolidLine, Qt::RoundCap));
             c.p.drawPath(wave);
         }
@@ -296,7 +310,7 @@ void paintSpringGems(Canvas& c)
         {0.025, 0.74, 28, 16, yellow}, {0.975, 0.06, 24, 20, mint},   {0.025, 0.05, 22, -20, pink},
     };
     for (const Gem& g : gems)
-        drawGem(c.p, c.at(g.fx, g.fy), g.size * c.u, g.angle, g.colour);
+        drawGem(c.p, c.at(g.fx, g.fy), g.size * 1.3 * c.u, g.angle, g.colour);
     Rng rng(2828);
     for (int i = 0; i < 12; ++i) {
         const QPointF at(rng.uniform() * c.w, rng.range(0.86, 1.0) * c.h);

@@ -35,10 +35,10 @@ void drawRose(QPainter& p, QPointF centre, double radius, double angle, const QC
             const QPointF inner = centre + QPointF(std::cos(a), std::sin(a)) * (dist - pr * 0.9);
             const QColor base = shade(colour, 0.08 * ring);
             p.setBrush(radial(inner, pr * 1.9,
-                              {{0.0, shade(base, 0.55)},
+                              {{0.0, shade(base, 0.6)},
                                {0.45, base},
-                               {0.85, tint(base, 0.18)},
-                               {1.0, tint(base, 0.35)}}));
+                               {0.85, tint(base, 0.08)},
+                               {1.0, tint(base, 0.2)}}));
             p.drawEllipse(pc, pr, pr * 0.92);
         }
     }
@@ -170,7 +170,7 @@ void paintCherishedLove(Canvas& c)
                    {{0.0, rgb(0xFFFCF5)}, {0.7, rgb(0xFBF3E4)}, {1.0, rgb(0xF2E4CC)}}));
     Rng rng(2323);
     mottle(c, rng, rgb(0xE8D3B0), 24 * c.u, 0.22);
-    const QColor red = rgb(0x9E1B2F), ribbon = rgb(0xC9A25E), leaf = rgb(0x3F6B3A);
+    const QColor red = rgb(0xA0102A), ribbon = rgb(0xC9A25E), leaf = rgb(0x3F6B3A);
     const double u = c.u;
     // A satin ribbon along the bottom, tying the two corners together.
     QPainterPath band(QPointF(-10, c.h - 18 * u));

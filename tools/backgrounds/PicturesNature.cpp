@@ -119,31 +119,33 @@ void drawDove(QPainter& p, QPointF centre, double size, double angle, const QCol
     t.translate(centre.x(), centre.y());
     t.rotate(angle);
     t.scale(size / 2, size / 2);
-    QPainterPath body(QPointF(-0.86, -0.06));
-    body.cubicTo(-0.82, -0.27, -0.56, -0.32, -0.46, -0.16);
-    body.cubicTo(-0.22, 0.02, 0.28, 0.0, 0.56, -0.04);
-    body.lineTo(0.98, -0.2);
-    body.quadTo(1.02, -0.05, 0.98, 0.1);
-    body.lineTo(0.52, 0.1);
-    body.cubicTo(0.3, 0.26, -0.24, 0.3, -0.56, 0.13);
-    body.cubicTo(-0.7, 0.06, -0.8, 0.04, -0.86, -0.06);
-    QPainterPath beak(QPointF(-0.85, -0.1));
-    beak.lineTo(-1.0, -0.03);
-    beak.lineTo(-0.84, 0.0);
+    QPainterPath torso(QPointF(-0.66, -0.22));
+    torso.cubicTo(-0.4, -0.2, 0.1, -0.14, 0.6, -0.07);
+    torso.quadTo(0.8, -0.13, 1.0, -0.18);
+    torso.quadTo(1.1, -0.01, 1.0, 0.15);
+    torso.quadTo(0.8, 0.12, 0.56, 0.09);
+    torso.cubicTo(0.2, 0.3, -0.42, 0.3, -0.72, 0.02);
+    torso.closeSubpath();
+    QPainterPath head;
+    head.addEllipse(QPointF(-0.64, -0.12), 0.15, 0.14);
+    const QPainterPath body = torso.united(head);
+    QPainterPath beak(QPointF(-0.77, -0.15));
+    beak.lineTo(-0.93, -0.08);
+    beak.lineTo(-0.76, -0.05);
     beak.closeSubpath();
+    // A raised wing: a sweeping leading edge, then rounded feather tips back
+    // to the shoulder.
     const auto wing = [](double lift, double reach) {
-        QPainterPath w(QPointF(-0.36, -0.08));
-        w.cubicTo(-0.32, -0.5 * lift, -0.02, -0.88 * lift, 0.46 * reach, -0.98 * lift);
-        const QPointF feathers[] = {{0.3, -0.74}, {0.52, -0.72}, {0.34, -0.5}, {0.5, -0.46},
-                                    {0.3, -0.28}, {0.4, -0.2},   {0.16, -0.06}};
-        QPointF prev(0.46 * reach, -0.98 * lift);
-        for (std::size_t i = 0; i < std::size(feathers); ++i) {
-            const QPointF f(feathers[i].x() * reach, feathers[i].y() * lift);
-            if (i % 2 == 0)
-                w.lineTo(f);
-            else
-                w.quadTo((prev + f) / 2 + QPointF(0.08, 0.0), f);
-            prev = f;
+        const QPointF tip(0.5 * reach, -1.0 * lift);
+        QPainterPath w(QPointF(-0.34, -0.1));
+        w.cubicTo(QPointF(-0.3, -0.55 * lift), QPointF(0.0, -0.92 * lift), tip);
+        const QPointF ends[] = {{0.44, -0.74}, {0.4, -0.5}, {0.3, -0.28}, {0.12, -0.08}};
+        QPointF prev = tip;
+        for (const QPointF& e : ends) {
+            const QPointF end(e.x() * reach, e.y() * lift);
+            const QPointF bulge = (prev + end) / 2 + QPointF(0.16 * reach, 0.02);
+            w.quadTo(bulge, end);
+            prev = end;
         }
         w.closeSubpath();
         return w;
@@ -168,13 +170,13 @@ void drawDove(QPainter& p, QPointF centre, double size, double angle, const QCol
     p.drawPath(nearWing);
     // Feather lines on the near wing.
     p.setPen(QPen(withAlpha(shadowTone, 0.35), size * 0.006));
-    for (double k : {0.35, 0.55, 0.75})
-        p.drawLine(t.map(QPointF(-0.1, -0.12)), t.map(QPointF(0.45 * k + 0.1, -0.9 * k)));
+    for (const QPointF& e : {QPointF(0.44, -0.74), QPointF(0.4, -0.5), QPointF(0.3, -0.28)})
+        p.drawLine(t.map(QPointF(-0.12, -0.14)), t.map(e * 0.9));
     p.setPen(Qt::NoPen);
     p.setBrush(rgb(0xE9A23B));
     p.drawPath(t.map(beak));
     p.setBrush(rgb(0x2B2B2B));
-    p.drawEllipse(t.map(QPointF(-0.7, -0.13)), size * 0.014, size * 0.014);
+    p.drawEllipse(t.map(QPointF(-0.66, -0.15)), size * 0.014, size * 0.014);
     p.restore();
 }
 
@@ -318,8 +320,8 @@ void paintMeadow(Canvas& c)
         ++index;
     }
     // A couple of soft clouds high in the corners.
-    drawCloud(c.p, c.at(0.06, 0.05), 150 * u, rng, rgb(0xC7DDEB), 0.9);
-    drawCloud(c.p, c.at(0.93, 0.045), 120 * u, rng, rgb(0xC7DDEB), 0.9);
+    drawCloud(c.p, c.at(0.07, 0.1), 130 * u, rng, rgb(0xC7DDEB), 0.9);
+    drawCloud(c.p, c.at(0.92, 0.085), 100 * u, rng, rgb(0xC7DDEB), 0.9);
 }
 
 void paintLilacIce(Canvas& c)
@@ -342,10 +344,10 @@ void paintLilacIce(Canvas& c)
         double direction; // degrees, pointing into the page
         double scale;
     };
-    const Cluster clusters[] = {{{c.w + 6, c.h + 6}, 215, 1.25},
-                                {{-6, c.h + 6}, 318, 0.95},
-                                {{-6, -6}, 45, 0.55},
-                                {{c.w + 6, -6}, 135, 0.45}};
+    const Cluster clusters[] = {{{c.w + 6, c.h + 6}, 218, 2.0},
+                                {{-6, c.h + 6}, 318, 1.5},
+                                {{-6, -6}, 45, 0.9},
+                                {{c.w + 6, -6}, 135, 0.75}};
     for (const Cluster& cl : clusters) {
         layer(
             c.p, 0,
@@ -359,7 +361,7 @@ void paintLilacIce(Canvas& c)
                                 cl.direction + spread, col);
                 }
             },
-            marginFade(c, 70 * c.u, 0.35));
+            marginFade(c, 90 * c.u, 0.3));
     }
 }
 
@@ -378,7 +380,7 @@ void paintOrangeStill(Canvas& c)
     c.p.drawRect(QRectF(0, table, c.w, 1.5 * c.u));
     // Wood grain.
     for (int i = 0; i < 9; ++i) {
-        c.p.setPen(QPen(withAlpha(rgb(0x8C4A1A), 0.18), rng.range(0.8, 1.6) * c.u));
+        c.p.setPen(QPen(withAlpha(rgb(0x8C4A1A), 0.3), rng.range(0.8, 1.6) * c.u));
         c.p.drawPath(waveLine(0, c.w, table + (8 + i * 8) * c.u,
                               {{1.5 * c.u, rng.range(150, 400) * c.u, rng.uniform() * 6}}));
     }
@@ -562,9 +564,11 @@ void paintLifePeace(Canvas& c)
     c.p.setBrush(linear(QPointF(0, 0.88 * c.h), QPointF(0, c.h),
                         {{0.0, withAlpha(sage, 0.0)}, {1.0, withAlpha(sage, 0.35)}}));
     c.p.drawRect(QRectF(0, 0.88 * c.h, c.w, 0.12 * c.h));
-    drawOliveSprig(c.p, QPointF(c.w * 0.56, c.h - 14 * c.u), QPointF(c.w * 0.86, c.h - 40 * c.u),
-                   170 * c.u, leaf, olive);
-    drawDove(c.p, QPointF(c.w - 70 * c.u, c.h - 46 * c.u), 120 * c.u, -6, sage);
+    // The dove carries its sprig in its beak.
+    const QPointF dove(c.w - 84 * c.u, c.h - 52 * c.u);
+    const QPointF beak = dove + QPointF(-68, 2) * c.u;
+    drawOliveSprig(c.p, beak - QPointF(150, -34) * c.u, beak, 150 * c.u, leaf, olive);
+    drawDove(c.p, dove, 150 * c.u, -8, sage);
     drawOliveSprig(c.p, QPointF(10 * c.u, 40 * c.u), QPointF(c.w * 0.2, 14 * c.u), 110 * c.u, leaf,
                    olive);
 }
@@ -625,15 +629,17 @@ void paintSpringDown(Canvas& c)
         c.p.drawPath(blade);
     }
     // A seed head in the lower left corner, its seeds drifting away up and right.
-    const QPointF head(52 * c.u, c.h - 60 * c.u);
+    const QPointF head(56 * c.u, c.h - 66 * c.u);
     c.p.setPen(QPen(rgb(0x6F9A4C), 3 * c.u, Qt::SolidLine, Qt::RoundCap));
     c.p.setBrush(Qt::NoBrush);
     QPainterPath stem(QPointF(40 * c.u, c.h + 2));
     stem.quadTo(QPointF(44 * c.u, c.h - 30 * c.u), head);
     c.p.drawPath(stem);
-    for (int i = 0; i < 42; ++i) {
-        const double a = -pi / 2 + (i - 21) * (2 * pi / 42) * 0.95;
-        drawDandelionSeed(c.p, head, 40 * c.u, a * 180 / pi + 180 + 90 + 180, stalk, 0.85);
+    for (int i = 0; i < 34; ++i) {
+        if (i > 4 && i < 9)
+            continue; // the seeds already blown away
+        const double a = -pi / 2 + (i - 17) * (2 * pi / 34);
+        drawDandelionSeed(c.p, head, 58 * c.u, a * 180 / pi + 180 + 90 + 180, stalk, 0.85);
     }
     c.p.setPen(Qt::NoPen);
     c.p.setBrush(radial(head, 7 * c.u, {{0.0, rgb(0xC9B27A)}, {1.0, rgb(0x8E7A44)}}));
@@ -642,7 +648,7 @@ void paintSpringDown(Canvas& c)
     for (int i = 0; i < 34; ++i) {
         const QPointF at(rng.range(0.02, 0.98) * c.w, rng.range(0.02, 0.95) * c.h);
         const double k = marginStrength(c, at.x(), at.y(), 60 * c.u, 0.3);
-        drawDandelionSeed(c.p, at, rng.range(22, 40) * c.u, rng.range(-35, 35),
+        drawDandelionSeed(c.p, at, rng.range(30, 56) * c.u, rng.range(-35, 35),
                           k > 0.6 ? stalk : shade(bright, 0.1), 0.35 + 0.6 * k);
     }
 }

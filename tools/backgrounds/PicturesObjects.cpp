@@ -101,10 +101,10 @@ void drawGirder(QPainter& p, QRectF box, const QColor& steel)
 void contours(Canvas& c, Rng& rng, const QColor& colour)
 {
     c.p.setBrush(Qt::NoBrush);
-    for (int summit = 0; summit < 4; ++summit) {
-        const QPointF centre(rng.range(0.1, 0.9) * c.w, rng.range(0.15, 0.85) * c.h);
+    const QPointF summits[] = {c.at(0.25, 0.3), c.at(0.72, 0.62), c.at(0.85, 0.1)};
+    for (const QPointF& centre : summits) {
         const double phase[3] = {rng.uniform() * 6, rng.uniform() * 6, rng.uniform() * 6};
-        for (int ring = 1; ring <= 9; ++ring) {
+        for (int ring = 1; ring <= 7; ++ring) {
             QPainterPath path;
             const double base = ring * 28 * c.u;
             for (int i = 0; i <= 120; ++i) {
@@ -112,13 +112,13 @@ void contours(Canvas& c, Rng& rng, const QColor& colour)
                 const double r = base * (1.0 + 0.18 * std::sin(2 * a + phase[0]) +
                                          0.1 * std::sin(3 * a + phase[1] + ring * 0.2) +
                                          0.05 * std::sin(5 * a + phase[2]));
-                const QPointF q = centre + QPointF(std::cos(a) * r * 1.3, std::sin(a) * r);
+                const QPointF q = centre + QPointF(std::cos(a) * r * 1.15, std::sin(a) * r);
                 if (i == 0)
                     path.moveTo(q);
                 else
                     path.lineTo(q);
             }
-            c.p.setPen(QPen(withAlpha(colour, ring % 5 == 0 ? 0.3 : 0.16),
+            c.p.setPen(QPen(withAlpha(colour, ring % 5 == 0 ? 0.24 : 0.13),
                             (ring % 5 == 0 ? 1.4 : 0.9) * c.u));
             c.p.drawPath(path);
         }
@@ -327,13 +327,14 @@ void paintAllAboard(Canvas& c)
                  linear(QPointF(0, rail - 2 * u), QPointF(0, rail + 1 * u),
                         {{0.0, rgb(0xD8D2CC)}, {1.0, rgb(0x6D6660)}}));
     // The train: an engine pulling two carriages towards the right.
+    const double tu = 0.8 * u;
     const QColor red = rgb(0xC0392B), mustard = rgb(0xE1A63A), teal = rgb(0x2E7D7A),
                  dark = rgb(0x3A2A22);
-    const double base = rail - 8 * u;
+    const double base = rail - 8 * tu;
     const auto body = [&](QRectF box, const QColor& colour, double radius) {
         QPainterPath path;
         path.addRoundedRect(box, radius, radius);
-        dropShadow(c.p, path, QPointF(2, 3) * u, 3 * u, withAlpha(dark, 0.35));
+        dropShadow(c.p, path, QPointF(2, 3) * tu, 3 * tu, withAlpha(dark, 0.35));
         c.p.setPen(Qt::NoPen);
         c.p.setBrush(linear(box.topLeft(), box.bottomLeft(),
                             {{0.0, tint(colour, 0.25)}, {0.5, colour}, {1.0, shade(colour, 0.2)}}));
@@ -342,50 +343,50 @@ void paintAllAboard(Canvas& c)
     const double x0 = c.w * 0.58;
     // Carriages.
     for (int k = 0; k < 2; ++k) {
-        const double left = x0 - (k + 1) * 96 * u;
-        body(QRectF(left, base - 46 * u, 88 * u, 40 * u), k == 0 ? mustard : teal, 5 * u);
+        const double left = x0 - (k + 1) * 96 * tu;
+        body(QRectF(left, base - 46 * tu, 88 * tu, 40 * tu), k == 0 ? mustard : teal, 5 * tu);
         c.p.setBrush(shade(k == 0 ? mustard : teal, 0.45));
-        c.p.drawRoundedRect(QRectF(left - 3 * u, base - 50 * u, 94 * u, 6 * u), 3 * u, 3 * u);
+        c.p.drawRoundedRect(QRectF(left - 3 * tu, base - 50 * tu, 94 * tu, 6 * tu), 3 * tu, 3 * tu);
         c.p.setBrush(rgb(0xFFF4DC));
         for (int w = 0; w < 3; ++w)
-            c.p.drawRoundedRect(QRectF(left + (8 + w * 27) * u, base - 40 * u, 18 * u, 14 * u),
-                                3 * u, 3 * u);
-        drawWheel(c.p, QPointF(left + 18 * u, base), 8 * u, dark);
-        drawWheel(c.p, QPointF(left + 70 * u, base), 8 * u, dark);
+            c.p.drawRoundedRect(QRectF(left + (8 + w * 27) * tu, base - 40 * tu, 18 * tu, 14 * tu),
+                                3 * tu, 3 * tu);
+        drawWheel(c.p, QPointF(left + 18 * tu, base), 8 * tu, dark);
+        drawWheel(c.p, QPointF(left + 70 * tu, base), 8 * tu, dark);
         c.p.setBrush(dark);
-        c.p.drawRect(QRectF(left + 86 * u, base - 14 * u, 12 * u, 3 * u));
+        c.p.drawRect(QRectF(left + 86 * tu, base - 14 * tu, 12 * tu, 3 * tu));
     }
     // Engine: cab, boiler, chimney, dome and cowcatcher.
-    body(QRectF(x0, base - 62 * u, 36 * u, 56 * u), red, 4 * u);
+    body(QRectF(x0, base - 62 * tu, 36 * tu, 56 * tu), red, 4 * tu);
     c.p.setBrush(shade(red, 0.5));
-    c.p.drawRect(QRectF(x0 - 3 * u, base - 66 * u, 42 * u, 6 * u));
+    c.p.drawRect(QRectF(x0 - 3 * tu, base - 66 * tu, 42 * tu, 6 * tu));
     c.p.setBrush(rgb(0xFFF4DC));
-    c.p.drawRoundedRect(QRectF(x0 + 8 * u, base - 54 * u, 20 * u, 16 * u), 3 * u, 3 * u);
-    body(QRectF(x0 + 34 * u, base - 38 * u, 64 * u, 30 * u), red, 12 * u);
+    c.p.drawRoundedRect(QRectF(x0 + 8 * tu, base - 54 * tu, 20 * tu, 16 * tu), 3 * tu, 3 * tu);
+    body(QRectF(x0 + 34 * tu, base - 38 * tu, 64 * tu, 30 * tu), red, 12 * tu);
     c.p.setBrush(mustard);
     for (double bx : {50.0, 70.0, 88.0})
-        c.p.drawRect(QRectF(x0 + bx * u, base - 38 * u, 3 * u, 30 * u));
-    body(QRectF(x0 + 80 * u, base - 58 * u, 12 * u, 22 * u), dark, 2 * u);
+        c.p.drawRect(QRectF(x0 + bx * tu, base - 38 * tu, 3 * tu, 30 * tu));
+    body(QRectF(x0 + 80 * tu, base - 58 * tu, 12 * tu, 22 * tu), dark, 2 * tu);
     c.p.setBrush(dark);
-    c.p.drawRect(QRectF(x0 + 77 * u, base - 62 * u, 18 * u, 5 * u));
-    body(QRectF(x0 + 56 * u, base - 47 * u, 14 * u, 12 * u), mustard, 6 * u);
-    QPainterPath catcher(QPointF(x0 + 98 * u, base - 12 * u));
-    catcher.lineTo(x0 + 110 * u, base + 2 * u);
-    catcher.lineTo(x0 + 96 * u, base + 2 * u);
+    c.p.drawRect(QRectF(x0 + 77 * tu, base - 62 * tu, 18 * tu, 5 * tu));
+    body(QRectF(x0 + 56 * tu, base - 47 * tu, 14 * tu, 12 * tu), mustard, 6 * tu);
+    QPainterPath catcher(QPointF(x0 + 98 * tu, base - 12 * tu));
+    catcher.lineTo(x0 + 110 * tu, base + 2 * tu);
+    catcher.lineTo(x0 + 96 * tu, base + 2 * tu);
     catcher.closeSubpath();
     c.p.drawPath(catcher);
-    drawWheel(c.p, QPointF(x0 + 16 * u, base - 2 * u), 11 * u, dark);
-    drawWheel(c.p, QPointF(x0 + 48 * u, base), 8 * u, dark);
-    drawWheel(c.p, QPointF(x0 + 76 * u, base), 8 * u, dark);
-    c.p.setPen(QPen(rgb(0x8A8079), 2.5 * u, Qt::SolidLine, Qt::RoundCap));
-    c.p.drawLine(QPointF(x0 + 16 * u, base - 2 * u), QPointF(x0 + 76 * u, base));
+    drawWheel(c.p, QPointF(x0 + 16 * tu, base - 2 * tu), 11 * tu, dark);
+    drawWheel(c.p, QPointF(x0 + 48 * tu, base), 8 * tu, dark);
+    drawWheel(c.p, QPointF(x0 + 76 * tu, base), 8 * tu, dark);
+    c.p.setPen(QPen(rgb(0x8A8079), 2.5 * tu, Qt::SolidLine, Qt::RoundCap));
+    c.p.drawLine(QPointF(x0 + 16 * tu, base - 2 * tu), QPointF(x0 + 76 * tu, base));
     // Steam drifting back over the carriages, thinning as it rises.
     for (int k = 0; k < 9; ++k) {
         const double f = k / 8.0;
-        const QPointF at(x0 + 86 * u - f * 240 * u,
-                         base - 72 * u - f * 40 * u + std::sin(f * 7) * 6 * u);
-        drawPuff(c.p, at, (9 + f * 14) * u, 0.9 - f * 0.5);
-        drawPuff(c.p, at + QPointF(10, -6) * u, (7 + f * 10) * u, 0.8 - f * 0.45);
+        const QPointF at(x0 + 86 * tu - f * 240 * tu,
+                         base - 72 * tu - f * 40 * tu + std::sin(f * 7) * 6 * tu);
+        drawPuff(c.p, at, (9 + f * 14) * tu, 0.9 - f * 0.5);
+        drawPuff(c.p, at + QPointF(10, -6) * tu, (7 + f * 10) * tu, 0.8 - f * 0.45);
     }
     // Bunting strung along the top edge.
     const QColor flags[] = {red, mustard, teal};

@@ -352,14 +352,14 @@ void paintInkBlot(Canvas& c)
     fill(c, radial(c.at(0.5, 0.45), 0.8 * c.w, {{0.0, rgb(0xF7F7F5)}, {1.0, rgb(0xE6E6E2)}}));
     Rng rng(3636);
     mottle(c, rng, rgb(0xBDBDB8), 18 * c.u, 0.22);
-    fibres(c, rng, rgb(0x9A9A95), 260, 0.18);
+    fibres(c, rng, rgb(0x9A9A95), 160, 0.07);
     const QColor ink = rgb(0x1E1E22);
     inkStain(
         c,
         [&](QPainter& p) {
-            splatter(p, QPointF(18, c.h / c.u - 16) * c.u, 52 * c.u, rng, 9);
-            splatter(p, QPointF(c.w / c.u - 14, 16) * c.u, 34 * c.u, rng, 7);
-            splatter(p, QPointF(c.w / c.u - 60, c.h / c.u + 6) * c.u, 26 * c.u, rng, 6);
+            splatter(p, QPointF(22, c.h / c.u - 18) * c.u, 74 * c.u, rng, 10);
+            splatter(p, QPointF(c.w / c.u - 16, 14) * c.u, 50 * c.u, rng, 8);
+            splatter(p, QPointF(c.w / c.u - 70, c.h / c.u + 4) * c.u, 36 * c.u, rng, 7);
             // Loose drops flung from the blots.
             for (int i = 0; i < 40; ++i) {
                 const bool low = i % 2 == 0;
@@ -369,18 +369,8 @@ void paintInkBlot(Canvas& c)
                 const double r = rng.range(1.2, 4.5) * c.u;
                 p.drawEllipse(at, r, r);
             }
-            // A drip running down the left edge.
-            p.drawRoundedRect(QRectF(10 * c.u, c.h * 0.55, 6 * c.u, c.h * 0.4), 3 * c.u, 3 * c.u);
-            p.drawEllipse(QPointF(13 * c.u, c.h * 0.55), 5 * c.u, 5 * c.u);
         },
         ink);
-    // A lighter wash of diluted ink beside the main blot.
-    layer(c.p, 6 * c.u, [&](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(ink, 0.18));
-        p.drawEllipse(QPointF(110, c.h / c.u - 20) * c.u, 60 * c.u, 24 * c.u);
-        p.drawEllipse(QPointF(c.w / c.u - 60, 30) * c.u, 50 * c.u, 18 * c.u);
-    });
 }
 
 void paintManuscript(Canvas& c)
@@ -403,26 +393,37 @@ void paintManuscript(Canvas& c)
         double x = 0.08 * c.w;
         const double end = 0.92 * c.w - rng.range(0, 0.2) * c.w;
         while (x < end) {
-            const double word = rng.range(25, 70) * c.u;
-            QPainterPath stroke(QPointF(x, y));
-            for (double s = 0; s < word; s += 4 * c.u) {
-                const double hgt = rng.range(3, 9) * c.u * (rng.chance(0.15) ? 1.8 : 1.0);
-                stroke.quadTo(QPointF(x + s + 1.5 * c.u, y - hgt),
-                              QPointF(x + s + 3 * c.u, y - rng.range(0, 2) * c.u));
-                stroke.quadTo(QPointF(x + s + 3.5 * c.u, y + 1.5 * c.u),
-                              QPointF(x + s + 4 * c.u, y));
+            // A word: a looping cursive line (a prolate cycloid), its letters
+            // of random height, some rising into ascenders.
+            const int letters = 3 + rng.below(6);
+            const double advance = rng.range(5.5, 7.0) * c.u;
+            QPainterPath stroke;
+            double wordEnd = x;
+            for (int l = 0; l < letters; ++l) {
+                const double height = rng.range(5, 8) * c.u * (rng.chance(0.2) ? 2.0 : 1.0);
+                for (int k = 0; k <= 12; ++k) {
+                    const double theta = 2 * pi * (l + k / 12.0);
+                    const double a = advance / (2 * pi);
+                    const QPointF q(x + a * theta - 1.5 * a * std::sin(theta),
+                                    y - height * (0.5 - 0.5 * std::cos(theta)));
+                    if (l == 0 && k == 0)
+                        stroke.moveTo(q);
+                    else
+                        stroke.lineTo(q);
+                    wordEnd = q.x();
+                }
             }
             c.p.setPen(
-                QPen(withAlpha(rgb(0x6B4A24), 0.11), 1.2 * c.u, Qt::SolidLine, Qt::RoundCap));
+                QPen(withAlpha(rgb(0x6B4A24), 0.12), 1.1 * c.u, Qt::SolidLine, Qt::RoundCap));
             c.p.drawPath(stroke);
-            x += word + rng.range(8, 16) * c.u;
+            x = wordEnd + rng.range(10, 18) * c.u;
         }
     }
     // The quill lying across the lower right corner, and a drop of ink at its nib.
     c.p.setPen(Qt::NoPen);
     c.p.setBrush(withAlpha(rgb(0x2A1E12), 0.85));
-    c.p.drawEllipse(QPointF(c.w * 0.62, c.h - 22 * c.u), 7 * c.u, 5 * c.u);
-    drawQuill(c.p, QPointF(c.w * 0.62, c.h - 24 * c.u), 300 * c.u, -12);
+    c.p.drawEllipse(QPointF(c.w * 0.5, c.h - 18 * c.u), 8 * c.u, 5 * c.u);
+    drawQuill(c.p, QPointF(c.w * 0.5, c.h - 20 * c.u), 390 * c.u, -10);
 }
 
 void paintLuckyNote(Canvas& c)

@@ -210,13 +210,15 @@ void paintBlueSky(Canvas& c)
     // Sun glow in the upper right.
     c.p.setPen(Qt::NoPen);
     c.p.setBrush(radial(c.at(0.92, -0.05), 0.5 * c.w,
-                        {{0.0, withAlpha(Qt::white, 0.8)}, {1.0, withAlpha(Qt::white, 0.0)}}));
+                        {{0.0, withAlpha(Qt::white, 0.7)},
+                         {0.4, withAlpha(Qt::white, 0.3)},
+                         {1.0, withAlpha(Qt::white, 0.0)}}));
     c.p.drawRect(c.rect());
     Rng rng(202);
     const QColor shadowBlue = rgb(0xA8C6E2);
     // Clouds hanging from the top edge.
     for (double fx : {0.02, 0.2, 0.42, 0.66, 0.86, 1.0})
-        drawCloud(c.p, QPointF(fx * c.w, rng.range(0.03, 0.07) * c.h), rng.range(150, 230) * c.u,
+        drawCloud(c.p, QPointF(fx * c.w, rng.range(0.09, 0.13) * c.h), rng.range(120, 170) * c.u,
                   rng, shadowBlue, 0.95);
     // A bank of clouds along the lower edge.
     for (double fx : {-0.04, 0.14, 0.33, 0.52, 0.71, 0.9, 1.06})
@@ -559,13 +561,14 @@ void paintSeaSky(Canvas& c)
     c.p.restore();
     Rng rng(3434);
     // Thin evening cloud streaks.
-    for (int i = 0; i < 6; ++i) {
-        const QPointF at(rng.uniform() * c.w, rng.range(0.08, 0.75) * c.h);
-        c.p.setBrush(withAlpha(Qt::white, 0.35));
-        c.p.drawRoundedRect(
-            QRectF(at.x(), at.y(), rng.range(120, 300) * c.u, rng.range(3, 6) * c.u), 3 * c.u,
-            3 * c.u);
-    }
+    layer(c.p, 5 * c.u, [&](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 6; ++i) {
+            const QPointF at(rng.uniform() * c.w, rng.range(0.08, 0.75) * c.h);
+            p.setBrush(withAlpha(Qt::white, 0.5));
+            p.drawEllipse(at, rng.range(90, 180) * c.u, rng.range(4, 8) * c.u);
+        }
+    });
     // The sea: deep blue, lighter at the horizon, with a glittering path under the sun.
     c.p.setBrush(linear(QPointF(0, horizon), QPointF(0, c.h),
                         {{0.0, rgb(0x5E79B8)}, {0.3, rgb(0x3A558F)}, {1.0, rgb(0x1F3466)}}));
