@@ -151,7 +151,7 @@ public:
     void setTransparency(float transparency) override
     {
         if (!(transparency >= 0.0f && transparency <= 1.0f))
-            fail("FillFormat.Transparency: " + std::to_string(transparency) +
+            fail("FillFormat.Transparency: " + QString::number(double(transparency)).toStdString() +
                  " is out of range; it must be from 0.0 to 1.0.");
         fill().transparency = transparency;
         fill().own = true;

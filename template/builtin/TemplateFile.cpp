@@ -48,6 +48,20 @@ void makeFolder(const QString& folder, const QString& firstFile)
                                   QString::fromLocal8Bit(error.message().c_str())));
 }
 
+// Qt reports a short write (a full disk, a file size limit) as a success of fewer bytes,
+// without a cause; writing the rest fails at once and gives the cause.
+bool writeAll(QFileDevice& file, const QByteArray& bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
 // Flushes the operating system's buffers too, so a crash right after the rename cannot
 // leave a named but empty file.
 bool syncToDisk(QFile& file)
@@ -67,13 +81,13 @@ QString writeTemporaryFile(const QString& folder, const QByteArray& bytes, const
         const QString name = u".vellomark-%1.tmp"_s.arg(QRandomGenerator::global()->generate64(),
                                                         16, 16, QChar(u'0'));
         QFile file(QDir(folder).filePath(name));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             if (file.exists() && attempt < 100)
                 continue;
             cannotSave(target, file.errorString());
         }
         QString cause;
-        if (file.write(bytes) != bytes.size() || !file.flush())
+        if (!writeAll(file, bytes))
             cause = file.errorString();
         else if (!syncToDisk(file))
             cause = systemErrorText(errno);
@@ -180,9 +194,9 @@ QString writeNewNumberedFile(const QString& folder, const QString& baseName, con
 void replaceFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         cannotSave(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
+    if (!writeAll(file, bytes)) {
         const QString cause = file.errorString();
         file.cancelWriting();
         cannotSave(path, cause);
