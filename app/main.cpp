@@ -17,6 +17,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using namespace vellomark;
 
 namespace {
@@ -126,6 +130,13 @@ int main(int argc, char* argv[])
     QCoreApplication::setOrganizationName(QString::fromUtf16(kProductName));
 
     if (commandLine.action != CommandLine::Action::Window) {
+#ifdef Q_OS_WIN
+        // A window program has no console of its own: write to the one it was run from.
+        if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+            std::freopen("CONOUT$", "w", stdout);
+            std::freopen("CONOUT$", "w", stderr);
+        }
+#endif
         QCoreApplication application(argc, argv);
         switch (commandLine.action) {
         case CommandLine::Action::Help:
