@@ -630,25 +630,55 @@ void drawWaxSeal(QPainter& p, QPointF centre, double radius, const QColor& wax, 
 // A satin ribbon following `path`, `width` wide, with a light and a dark face.
 void drawRibbon(QPainter& p, const QPainterPath& path, double width, const QColor& colour)
 {
-    QPainterPathStroker stroker;
-    stroker.setWidth(width);
-    stroker.setCapStyle(Qt::FlatCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    const QPainterPath band = stroker.createStroke(path);
+    // The ribbon twists as it runs: its visible width follows |cos| of the
+    // twist, and the face turned to the light is paler than the back.
+    const double length = path.length();
+    const double step = std::max(1.0, width * 0.12);
+    const double turn = width * 7.0; // length of one half twist
+    std::vector<QPointF> upper, lower;
+    std::vector<double> twist;
+    for (double d = 0; d <= length; d += step) {
+        const double f = path.percentAtLength(d);
+        const QPointF at = path.pointAtPercent(f);
+        const double a = -path.angleAtPercent(f) * pi / 180.0;
+        const QPointF normal(-std::sin(a), std::cos(a));
+        const double phase = std::cos(pi * d / turn);
+        const double half = width / 2 * (0.3 + 0.7 * std::abs(phase));
+        upper.push_back(at + normal * half);
+        lower.push_back(at - normal * half);
+        twist.push_back(phase);
+    }
+    QPainterPath band(upper.front());
+    for (const QPointF& q : upper)
+        band.lineTo(q);
+    for (auto it = lower.rbegin(); it != lower.rend(); ++it)
+        band.lineTo(*it);
+    band.closeSubpath();
     dropShadow(p, band, QPointF(width * 0.2, width * 0.4), width * 0.5,
                withAlpha(shade(colour, 0.6), 0.3));
     p.save();
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.drawPath(band);
-    // Sheen: a lighter stripe along the middle that comes and goes with the twist.
-    const double length = path.length();
-    for (double d = 0; d < length; d += 1.5) {
-        const double f = path.percentAtLength(d);
-        const double sheen = 0.5 + 0.5 * std::sin(d / (width * 2.2));
-        p.setBrush(withAlpha(tint(colour, 0.45), 0.35 * sheen));
-        p.drawEllipse(path.pointAtPercent(f), width * 0.22, width * 0.22);
+    for (std::size_t i = 0; i + 1 < upper.size(); ++i) {
+        QPainterPath piece(upper[i]);
+        piece.lineTo(upper[i + 1]);
+        piece.lineTo(lower[i + 1]);
+        piece.lineTo(lower[i]);
+        piece.closeSubpath();
+        const double k = twist[i];
+        const QColor c = k > 0 ? tint(colour, 0.3 * k) : shade(colour, -0.25 * k);
+        p.setPen(QPen(c, 0.6));
+        p.setBrush(c);
+        p.drawPath(piece);
     }
+    // Fine edges.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(withAlpha(shade(colour, 0.35), 0.6), std::max(0.6, width * 0.04)));
+    QPainterPath top(upper.front()), bottom(lower.front());
+    for (const QPointF& q : upper)
+        top.lineTo(q);
+    for (const QPointF& q : lower)
+        bottom.lineTo(q);
+    p.drawPath(top);
+    p.drawPath(bottom);
     p.restore();
 }
 

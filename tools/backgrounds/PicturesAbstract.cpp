@@ -157,12 +157,16 @@ void paintLimeWave(Canvas& c)
         QColor colour;
     };
     const Sweep sweeps[] = {
-        {{c.w * 0.55, -2}, {c.w + 2, 230 * s}, {c.w * 0.9, 50 * s}, -34 * s, withAlpha(lime, 0.8)},
-        {{c.w * 0.7, -2}, {c.w + 2, 150 * s}, {c.w * 0.93, 28 * s}, -22 * s, withAlpha(deep, 0.75)},
-        {{c.w * 0.42, -2},
-         {c.w + 2, 320 * s},
-         {c.w * 0.88, 70 * s},
-         -18 * s,
+        {{c.w * 0.66, -2}, {c.w + 2, 170 * s}, {c.w * 0.93, 26 * s}, -30 * s, withAlpha(lime, 0.8)},
+        {{c.w * 0.78, -2},
+         {c.w + 2, 110 * s},
+         {c.w * 0.95, 16 * s},
+         -20 * s,
+         withAlpha(deep, 0.75)},
+        {{c.w * 0.56, -2},
+         {c.w + 2, 240 * s},
+         {c.w * 0.91, 36 * s},
+         -16 * s,
          withAlpha(light, 0.7)},
     };
     for (const Sweep& sw : sweeps) {
@@ -172,9 +176,9 @@ void paintLimeWave(Canvas& c)
         c.p.drawPath(path);
     }
     for (int i = 0; i < 8; ++i) {
-        QPainterPath line(QPointF(c.w * (0.36 + 0.03 * i), -2));
-        line.quadTo(QPointF(c.w * (0.86 + 0.008 * i), (60 + 4 * i) * s),
-                    QPointF(c.w + 2, (360 - 22 * i) * s));
+        QPainterPath line(QPointF(c.w * (0.5 + 0.025 * i), -2));
+        line.quadTo(QPointF(c.w * (0.9 + 0.006 * i), (40 + 3 * i) * s),
+                    QPointF(c.w + 2, (270 - 18 * i) * s));
         c.p.setBrush(Qt::NoBrush);
         c.p.setPen(QPen(withAlpha(deep, 0.35), 0.9 * s));
         c.p.drawPath(line);

@@ -214,8 +214,8 @@ void paintSleepyLoveNote(Canvas& c)
                     withAlpha(periwinkle, 0.3 * marginStrength(c, at.x(), at.y(), 60, 0.3)));
     }
     // The crescent moon hanging in the top right corner, glowing.
-    const QPointF moon(c.w - 52 * c.u, 46 * c.u);
-    const double mr = 38 * c.u;
+    const QPointF moon(c.w - 58 * c.u, 52 * c.u);
+    const double mr = 46 * c.u;
     c.p.setPen(Qt::NoPen);
     c.p.setBrush(
         radial(moon, mr * 2.4, {{0.0, withAlpha(gold, 0.45)}, {1.0, withAlpha(gold, 0.0)}}));
@@ -281,7 +281,7 @@ void paintHeartNotes(Canvas& c)
         drawNote(c.p, at, rng.range(10, 16) * c.u, withAlpha(rose, 0.1), true, rng.chance(0.5));
     }
     // The staff along the bottom, curving gently.
-    const double gap = 9 * c.u;
+    const double gap = 11 * c.u;
     const double top = 0.895 * c.h;
     const std::vector<Harmonic> bend = {{6 * c.u, 900 * c.u, 0.6}};
     for (int line = 0; line < 5; ++line) {

@@ -379,6 +379,7 @@ void paintOrangeStill(Canvas& c)
     c.p.setBrush(withAlpha(Qt::white, 0.35));
     c.p.drawRect(QRectF(0, table, c.w, 1.5 * c.u));
     // Wood grain.
+    c.p.setBrush(Qt::NoBrush);
     for (int i = 0; i < 9; ++i) {
         c.p.setPen(QPen(withAlpha(rgb(0x8C4A1A), 0.3), rng.range(0.8, 1.6) * c.u));
         c.p.drawPath(waveLine(0, c.w, table + (8 + i * 8) * c.u,
@@ -392,11 +393,11 @@ void paintOrangeStill(Canvas& c)
     c.p.drawRect(c.rect());
     const double u = c.u;
     // Leaves tucked behind the fruit.
-    drawLeaf(c.p, QPointF(c.w - 95 * u, table - 18 * u), 70 * u, 26 * u, -150, rgb(0x4E8A2E));
-    drawLeaf(c.p, QPointF(c.w - 95 * u, table - 18 * u), 60 * u, 22 * u, -118, rgb(0x67A03A));
-    drawOrange(c.p, QPointF(c.w - 70 * u, table - 26 * u), 38 * u, rng);
-    drawOrange(c.p, QPointF(c.w - 140 * u, table - 14 * u), 30 * u, rng);
-    drawOrange(c.p, QPointF(c.w - 24 * u, table - 6 * u), 32 * u, rng);
+    drawLeaf(c.p, QPointF(c.w - 95 * u, table - 6 * u), 70 * u, 26 * u, -150, rgb(0x4E8A2E));
+    drawLeaf(c.p, QPointF(c.w - 95 * u, table - 6 * u), 60 * u, 22 * u, -118, rgb(0x67A03A));
+    drawOrange(c.p, QPointF(c.w - 70 * u, table - 12 * u), 38 * u, rng);
+    drawOrange(c.p, QPointF(c.w - 140 * u, table - 2 * u), 30 * u, rng);
+    drawOrange(c.p, QPointF(c.w - 24 * u, table + 6 * u), 32 * u, rng);
     drawOrangeHalf(c.p, QPointF(c.w - 205 * u, table + 14 * u), 30 * u);
     // A single orange on the left of the table balances the group.
     drawOrange(c.p, QPointF(60 * u, table + 6 * u), 22 * u, rng);
@@ -471,17 +472,19 @@ void paintALuckyChance(Canvas& c)
     c.p.setPen(QPen(withAlpha(gold, 0.7), 1.2 * c.u));
     c.p.drawRect(QRectF(12 * c.u, 12 * c.u, c.w - 24 * c.u, c.h - 24 * c.u));
     // Clovers and coins.
-    drawCoin(c.p, QPointF(c.w - 58 * c.u, c.h - 40 * c.u), 28 * c.u, gold);
-    drawCoin(c.p, QPointF(c.w - 105 * c.u, c.h - 28 * c.u), 21 * c.u, gold);
+    drawCoin(c.p, QPointF(c.w - 156 * c.u, c.h - 18 * c.u), 18 * c.u, gold);
+    drawCoin(c.p, QPointF(c.w - 112 * c.u, c.h - 28 * c.u), 24 * c.u, gold);
+    drawCoin(c.p, QPointF(c.w - 58 * c.u, c.h - 44 * c.u), 33 * c.u, gold);
     struct Clover
     {
         double fx, fy, size, angle;
         bool light;
     };
-    const Clover clovers[] = {
-        {0.07, 0.9, 84, -18, false},  {0.17, 0.955, 46, 22, true},  {0.028, 0.7, 40, 10, true},
-        {0.26, 0.97, 30, -30, false}, {0.73, 0.96, 40, 15, true},   {0.965, 0.75, 44, -12, false},
-        {0.965, 0.06, 50, 25, true},  {0.04, 0.06, 38, -20, false}, {0.5, 0.975, 26, 8, false}};
+    const Clover clovers[] = {{0.075, 0.905, 104, -18, false}, {0.185, 0.95, 62, 24, true},
+                              {0.03, 0.72, 46, 10, true},      {0.27, 0.975, 38, -30, false},
+                              {0.4, 0.985, 26, 12, true},      {0.62, 0.975, 30, -8, false},
+                              {0.97, 0.7, 40, -12, false},     {0.962, 0.07, 56, 25, true},
+                              {0.9, 0.03, 30, -20, false},     {0.035, 0.06, 36, -20, false}};
     for (const Clover& cl : clovers)
         drawClover(c.p, c.at(cl.fx, cl.fy), cl.size * c.u, cl.angle, cl.light ? light : green);
 }
@@ -612,7 +615,7 @@ void paintSpringDown(Canvas& c)
     fill(c, linear(QPointF(0, 0), QPointF(c.w * 0.3, c.h),
                    {{0.0, rgb(0xF4FAEE)}, {0.6, rgb(0xEAF4DF)}, {1.0, rgb(0xD6E9C2)}}));
     Rng rng(3232);
-    const QColor stalk = rgb(0x7E9C6A), bright = rgb(0xFFFFFF);
+    const QColor stalk = rgb(0x7E9C6A);
     c.p.setPen(Qt::NoPen);
     c.p.setBrush(radial(c.at(0.85, 0.1), 0.5 * c.w,
                         {{0.0, withAlpha(Qt::white, 0.7)}, {1.0, withAlpha(Qt::white, 0.0)}}));
@@ -635,11 +638,18 @@ void paintSpringDown(Canvas& c)
     QPainterPath stem(QPointF(40 * c.u, c.h + 2));
     stem.quadTo(QPointF(44 * c.u, c.h - 30 * c.u), head);
     c.p.drawPath(stem);
-    for (int i = 0; i < 34; ++i) {
-        if (i > 4 && i < 9)
-            continue; // the seeds already blown away
-        const double a = -pi / 2 + (i - 17) * (2 * pi / 34);
-        drawDandelionSeed(c.p, head, 58 * c.u, a * 180 / pi + 180 + 90 + 180, stalk, 0.85);
+    c.p.setPen(Qt::NoPen);
+    c.p.setBrush(radial(head, 70 * c.u,
+                        {{0.0, withAlpha(Qt::white, 0.85)}, {1.0, withAlpha(Qt::white, 0.0)}}));
+    c.p.drawEllipse(head, 70 * c.u, 70 * c.u);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < 40; ++i) {
+            if (i > 5 && i < 10)
+                continue; // the seeds already blown away
+            const double a = -pi / 2 + (i - 20) * (2 * pi / 40) + (pass ? 0.08 : 0.0);
+            drawDandelionSeed(c.p, head, (pass ? 50 : 58) * c.u, a * 180 / pi + 90,
+                              pass ? QColor(Qt::white) : stalk, pass ? 0.9 : 0.55);
+        }
     }
     c.p.setPen(Qt::NoPen);
     c.p.setBrush(radial(head, 7 * c.u, {{0.0, rgb(0xC9B27A)}, {1.0, rgb(0x8E7A44)}}));
@@ -649,7 +659,7 @@ void paintSpringDown(Canvas& c)
         const QPointF at(rng.range(0.02, 0.98) * c.w, rng.range(0.02, 0.95) * c.h);
         const double k = marginStrength(c, at.x(), at.y(), 60 * c.u, 0.3);
         drawDandelionSeed(c.p, at, rng.range(30, 56) * c.u, rng.range(-35, 35),
-                          k > 0.6 ? stalk : shade(bright, 0.1), 0.35 + 0.6 * k);
+                          k > 0.6 ? stalk : tint(stalk, 0.45), 0.3 + 0.7 * k);
     }
 }
 

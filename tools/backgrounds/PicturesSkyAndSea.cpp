@@ -215,11 +215,20 @@ void paintBlueSky(Canvas& c)
                          {1.0, withAlpha(Qt::white, 0.0)}}));
     c.p.drawRect(c.rect());
     Rng rng(202);
-    const QColor shadowBlue = rgb(0xA8C6E2);
     // Clouds hanging from the top edge.
-    for (double fx : {0.02, 0.2, 0.42, 0.66, 0.86, 1.0})
-        drawCloud(c.p, QPointF(fx * c.w, rng.range(0.09, 0.13) * c.h), rng.range(120, 170) * c.u,
-                  rng, shadowBlue, 0.95);
+    struct Hanging
+    {
+        double fx, fy, width;
+    };
+    for (const Hanging& h : {Hanging{0.04, 0.1, 230}, Hanging{0.24, 0.05, 130},
+                             Hanging{0.7, 0.045, 120}, Hanging{0.93, 0.09, 210}}) {
+        // Drawn upside down, so their puffs hang below the top edge.
+        c.p.save();
+        c.p.translate(h.fx * c.w, 0);
+        c.p.scale(1, -1);
+        drawCloud(c.p, QPointF(0, (0.02 - h.fy) * c.h), h.width * c.u, rng, rgb(0xE2EEF8), 0.95);
+        c.p.restore();
+    }
     // A bank of clouds along the lower edge.
     for (double fx : {-0.04, 0.14, 0.33, 0.52, 0.71, 0.9, 1.06})
         drawCloud(c.p, QPointF(fx * c.w, c.h * rng.range(1.0, 1.03)), rng.range(190, 280) * c.u,
@@ -319,11 +328,19 @@ void paintBlueTide(Canvas& c)
     mottle(c, rng, rgb(0xD9C39B), 14 * c.u, 0.18);
     // Faint ripples left in the sand.
     c.p.setBrush(Qt::NoBrush);
-    for (int i = 0; i < 9; ++i) {
-        const double y = c.h * (0.12 + 0.085 * i);
-        c.p.setPen(QPen(withAlpha(rgb(0xD2BA8E), 0.25), 2.0 * c.u));
+    for (int i = 0; i < 26; ++i) {
+        const double y = c.h * rng.range(0.06, 0.86);
+        const double x0 = rng.range(-0.2, 0.9) * c.w;
+        const double len = rng.range(0.15, 0.45) * c.w;
+        // Each ripple fades in and out along its length.
+        c.p.setPen(QPen(QBrush(linear(QPointF(x0, 0), QPointF(x0 + len, 0),
+                                      {{0.0, withAlpha(rgb(0xD2BA8E), 0.0)},
+                                       {0.5, withAlpha(rgb(0xCDB385), 0.35)},
+                                       {1.0, withAlpha(rgb(0xD2BA8E), 0.0)}})),
+                        rng.range(1.2, 2.4) * c.u));
         c.p.drawPath(
-            waveLine(0, c.w, y, {{5 * c.u, 180 * c.u, i * 1.3}, {2 * c.u, 60 * c.u, i * 0.7}}));
+            waveLine(x0, x0 + len, y,
+                     {{rng.range(2, 5) * c.u, rng.range(90, 200) * c.u, rng.uniform() * 6}}));
     }
     // Wet sand where the last wave reached.
     c.p.setPen(Qt::NoPen);
@@ -492,11 +509,11 @@ void paintSkydive(Canvas& c)
                     {1.0, rgb(0xF4F9FD)}}));
     Rng rng(1717);
     // Parachutes drifting in the top corners, nearer ones larger.
-    drawParachute(c.p, QPointF(36, 22) * c.u, 62 * c.u, -12, rgb(0xF26B3A), rgb(0xFFFFFF), 1.0);
-    drawParachute(c.p, c.at(0.115, 0.035), 30 * c.u, 8, rgb(0xF7C531), rgb(0xFFFFFF), 0.75);
-    drawParachute(c.p, QPointF(c.w - 40 * c.u, 30 * c.u), 56 * c.u, 10, rgb(0xE8434F),
+    drawParachute(c.p, QPointF(46, 18) * c.u, 84 * c.u, -12, rgb(0xF26B3A), rgb(0xFFFFFF), 1.0);
+    drawParachute(c.p, c.at(0.135, 0.03), 38 * c.u, 8, rgb(0xF7C531), rgb(0xFFFFFF), 0.8);
+    drawParachute(c.p, QPointF(c.w - 48 * c.u, 26 * c.u), 76 * c.u, 10, rgb(0xE8434F),
                   rgb(0xFFE9A8), 1.0);
-    drawParachute(c.p, c.at(0.89, 0.02), 26 * c.u, -6, rgb(0x2E86DE), rgb(0xFFFFFF), 0.7);
+    drawParachute(c.p, c.at(0.87, 0.02), 34 * c.u, -6, rgb(0x2E86DE), rgb(0xFFFFFF), 0.8);
     // The cloud deck below.
     for (int row = 0; row < 2; ++row) {
         for (double fx = -0.06 + row * 0.08; fx < 1.1; fx += 0.15) {
