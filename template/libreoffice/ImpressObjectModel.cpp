@@ -427,20 +427,22 @@ public:
     {}
 
     // Following the master: the master's background shows and the slide has none of its
-    // own. Not following: the slide gets its own copy of its master's background.
+    // own (a background that fills with nothing). Not following: the slide gets its own
+    // copy of its master's background.
     void setFollowMasterBackground(std::int32_t triStateValue) override
     {
         const bool follow = triState(triStateValue, "make the slides follow the master");
         m_session->call("make the slides follow the master's background", [&] {
+            Reference<css::beans::XPropertySet> noBackground;
+            if (follow) {
+                noBackground = newBackground();
+                noBackground->setPropertyValue("FillStyle", Any(css::drawing::FillStyle_NONE));
+            }
             for (const auto& slide : m_slides) {
-                if (follow) {
-                    slide->setPropertyValues(names({"Background", "IsBackgroundVisible"}),
-                                             values({Any(), Any(true)}));
-                } else {
-                    slide->setPropertyValues(
-                        names({"Background", "IsBackgroundVisible"}),
-                        values({Any(copyOfMasterBackground(slide)), Any(true)}));
-                }
+                slide->setPropertyValues(
+                    names({"Background", "IsBackgroundVisible"}),
+                    values(
+                        {Any(follow ? noBackground : copyOfMasterBackground(slide)), Any(true)}));
             }
         });
     }
@@ -468,13 +470,19 @@ private:
                                                              UNO_QUERY_THROW);
         const Reference<css::beans::XMultiPropertySet> masterBackground(
             masterPage->getPropertyValue("Background"), UNO_QUERY_THROW);
-        const Reference<css::beans::XMultiPropertySet> copy(
+        const Reference<css::beans::XPropertySet> copy = newBackground();
+        Reference<css::beans::XMultiPropertySet>(copy, UNO_QUERY_THROW)
+            ->setPropertyValues(fillProperties,
+                                masterBackground->getPropertyValues(fillProperties));
+        return copy;
+    }
+
+    Reference<css::beans::XPropertySet> newBackground()
+    {
+        return Reference<css::beans::XPropertySet>(
             Reference<css::lang::XMultiServiceFactory>(m_document->model, UNO_QUERY_THROW)
                 ->createInstance("com.sun.star.drawing.Background"),
             UNO_QUERY_THROW);
-        copy->setPropertyValues(fillProperties,
-                                masterBackground->getPropertyValues(fillProperties));
-        return Reference<css::beans::XPropertySet>(copy, UNO_QUERY_THROW);
     }
 
     SessionPtr m_session;

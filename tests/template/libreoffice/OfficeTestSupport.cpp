@@ -1,0 +1,521 @@
+#include "OfficeTestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <QUrl>
+#include <com/sun/star/awt/Gradient.hpp>
+#include <com/sun/star/awt/XBitmap.hpp>
+#include <com/sun/star/awt/XWindow2.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XNameContainer.hpp>
+#include <com/sun/star/drawing/BitmapMode.hpp>
+#include <com/sun/star/drawing/FillStyle.hpp>
+#include <com/sun/star/drawing/XDrawPages.hpp>
+#include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
+#include <com/sun/star/drawing/XMasterPagesSupplier.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <cppuhelper/bootstrap.hxx>
+#include <csignal>
+#include <osl/module.hxx>
+#include <rtl/bootstrap.hxx>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace vellomark::testing {
+
+namespace css = com::sun::star;
+using css::uno::Any;
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+
+namespace {
+
+QString fromUno(const rtl::OUString& text)
+{
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(text.getStr()), text.getLength());
+}
+
+rtl::OUString toUno(const QString& text)
+{
+    return rtl::OUString(reinterpret_cast<const sal_Unicode*>(text.utf16()), text.size());
+}
+
+QList<QString> commandLine(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<QString> arguments;
+    for (const QByteArray& argument : file.readAll().split('\0'))
+        arguments << QString::fromLocal8Bit(argument);
+    return arguments;
+}
+
+// The paths of the unix sockets that a process listens on or uses.
+QSet<QString> socketsOf(qint64 pid)
+{
+    QSet<QString> inodes;
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& fd :
+         fds.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System)) {
+        char target[256] = {};
+        const ssize_t length =
+            ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target, sizeof target - 1);
+        const QByteArray link(target, length > 0 ? int(length) : 0);
+        if (link.startsWith("socket:["))
+            inodes << QString::fromLatin1(link.mid(8).chopped(1));
+    }
+    QSet<QString> paths;
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (!table.open(QIODevice::ReadOnly))
+        return paths;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 8 && inodes.contains(QString::fromLatin1(fields[6])) &&
+            fields[7].startsWith("/tmp/OSL_PIPE_")) {
+            paths << QString::fromLocal8Bit(fields[7]);
+        }
+    }
+    return paths;
+}
+
+bool waitUntilGone(const QList<qint64>& pids, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        bool anyLeft = false;
+        for (qint64 pid : pids) {
+            // A zombie has no command line left.
+            if (QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)) &&
+                !commandLine(pid).isEmpty())
+                anyLeft = true;
+        }
+        if (!anyLeft)
+            return true;
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QThread::msleep(50);
+    }
+}
+
+Reference<css::uno::XComponentContext> localContext()
+{
+    static const Reference<css::uno::XComponentContext> context = [] {
+        using Bootstrap = Reference<css::uno::XComponentContext> (*)();
+        const Bootstrap bootstrap = &cppu::defaultBootstrap_InitialComponentContext;
+        rtl::OUString library;
+        osl::Module::getUrlFromAddress(reinterpret_cast<oslGenericFunction>(bootstrap), library);
+        rtl::Bootstrap::setIniFilename(library.copy(0, library.lastIndexOf('/')) +
+                                       "/fundamentalrc");
+        return cppu::defaultBootstrap_InitialComponentContext();
+    }();
+    return context;
+}
+
+QString fillStyleName(css::drawing::FillStyle style)
+{
+    switch (style) {
+    case css::drawing::FillStyle_NONE:
+        return QStringLiteral("NONE");
+    case css::drawing::FillStyle_SOLID:
+        return QStringLiteral("SOLID");
+    case css::drawing::FillStyle_GRADIENT:
+        return QStringLiteral("GRADIENT");
+    case css::drawing::FillStyle_HATCH:
+        return QStringLiteral("HATCH");
+    case css::drawing::FillStyle_BITMAP:
+        return QStringLiteral("BITMAP");
+    default:
+        return QStringLiteral("?");
+    }
+}
+
+QString bitmapModeName(css::drawing::BitmapMode mode)
+{
+    switch (mode) {
+    case css::drawing::BitmapMode_REPEAT:
+        return QStringLiteral("REPEAT");
+    case css::drawing::BitmapMode_STRETCH:
+        return QStringLiteral("STRETCH");
+    case css::drawing::BitmapMode_NO_REPEAT:
+        return QStringLiteral("NO_REPEAT");
+    default:
+        return QStringLiteral("?");
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+
+OfficeSandbox::OfficeSandbox()
+{
+    if (!m_home.isValid())
+        return;
+    QDir(m_home.path()).mkpath(QStringLiteral("temp"));
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    qputenv("TEMP", QFile::encodeName(temporaryFolder()));
+    qputenv("VELLOMARK_LIBREOFFICE_PROFILE", profileUrl().toUtf8());
+    qputenv("VELLOMARK_LIBREOFFICE_HEADLESS", "1");
+}
+
+OfficeSandbox::~OfficeSandbox()
+{
+    endOffices();
+    // The pipes of our own names that offices killed in a test could not remove.
+    const QString ours =
+        QStringLiteral("OSL_PIPE_%1_vellomark-%2-").arg(::getuid()).arg(::getpid());
+    for (const QString& name :
+         QDir(QStringLiteral("/tmp")).entryList({ours + QLatin1Char('*')}, QDir::System))
+        m_sockets << QStringLiteral("/tmp/") + name;
+    for (const QString& socket : std::as_const(m_sockets))
+        QFile::remove(socket);
+}
+
+QString OfficeSandbox::profileUrl() const
+{
+    return QUrl::fromLocalFile(path(QStringLiteral("profile"))).toString();
+}
+
+QList<qint64> OfficeSandbox::processes() const
+{
+    const QString profileArgument = QStringLiteral("-env:UserInstallation=") + profileUrl();
+    QList<qint64> result;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (isPid && pid != QCoreApplication::applicationPid() &&
+            commandLine(pid).contains(profileArgument)) {
+            result << pid;
+        }
+    }
+    return result;
+}
+
+qint64 OfficeSandbox::officePid() const
+{
+    for (qint64 pid : processes()) {
+        const QList<QString> arguments = commandLine(pid);
+        if (!arguments.isEmpty() && arguments.first().endsWith(QStringLiteral("soffice.bin")))
+            return pid;
+    }
+    return 0;
+}
+
+void OfficeSandbox::rememberSockets()
+{
+    for (qint64 pid : processes())
+        m_sockets.unite(socketsOf(pid));
+}
+
+void OfficeSandbox::signalOffice(int signal)
+{
+    rememberSockets();
+    const qint64 pid = officePid();
+    if (pid == 0)
+        return;
+    ::kill(static_cast<pid_t>(pid), signal);
+    if (signal == SIGKILL)
+        waitUntilGone({pid}, 5000);
+}
+
+void OfficeSandbox::endOffices()
+{
+    rememberSockets();
+    QList<qint64> pids = processes();
+    if (pids.isEmpty())
+        return;
+    for (qint64 pid : pids) {
+        ::kill(static_cast<pid_t>(pid), SIGCONT);
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+    }
+    if (!waitUntilGone(pids, 15000)) {
+        for (qint64 pid : pids)
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+        waitUntilGone(pids, 5000);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+
+struct OfficeProbe::Uno
+{
+    Reference<css::uno::XComponentContext> context;
+    Reference<css::frame::XDesktop2> desktop;
+    QList<Reference<css::frame::XModel>> documents;
+};
+
+OfficeProbe::OfficeProbe(const OfficeSandbox& sandbox)
+{
+    static int probes = 0;
+    const QString pipe = QStringLiteral("vellomark-%1-probe-%2").arg(::getpid()).arg(++probes);
+    const QStringList arguments{QStringLiteral("-env:UserInstallation=") + sandbox.profileUrl(),
+                                QStringLiteral("--accept=pipe,name=%1;urp;").arg(pipe),
+                                QStringLiteral("--headless"),
+                                QStringLiteral("--norestore"),
+                                QStringLiteral("--nologo"),
+                                QStringLiteral("--nodefault")};
+    if (!QProcess::startDetached(QStringLiteral("soffice"), arguments)) {
+        m_error = QStringLiteral("soffice cannot be started");
+        return;
+    }
+
+    try {
+        const Reference<css::bridge::XUnoUrlResolver> resolver =
+            css::bridge::UnoUrlResolver::create(localContext());
+        QElapsedTimer timer;
+        timer.start();
+        Reference<css::uno::XComponentContext> context;
+        while (!context.is()) {
+            try {
+                context.set(resolver->resolve(toUno(QStringLiteral("uno:pipe,name=%1;urp;"
+                                                                   "StarOffice.ComponentContext")
+                                                        .arg(pipe))),
+                            UNO_QUERY_THROW);
+            } catch (const css::connection::NoConnectException&) {
+                if (timer.elapsed() > 60000) {
+                    m_error = QStringLiteral("the office did not accept on the probe's pipe");
+                    return;
+                }
+                QThread::msleep(100);
+            }
+        }
+        m_uno = std::make_unique<Uno>();
+        m_uno->context = context;
+        m_uno->desktop = css::frame::Desktop::create(context);
+    } catch (const css::uno::Exception& e) {
+        m_error = fromUno(e.Message);
+        m_uno.reset();
+    }
+}
+
+OfficeProbe::~OfficeProbe() = default;
+
+bool OfficeProbe::isConnected() const
+{
+    return m_uno != nullptr;
+}
+
+QList<PresentationFacts> OfficeProbe::presentations()
+{
+    QList<PresentationFacts> result;
+    if (!m_uno)
+        return result;
+    m_uno->documents.clear();
+    const Reference<css::container::XEnumeration> components =
+        m_uno->desktop->getComponents()->createEnumeration();
+    while (components->hasMoreElements()) {
+        const Reference<css::lang::XServiceInfo> info(components->nextElement(), UNO_QUERY);
+        if (!info.is() ||
+            !info->supportsService("com.sun.star.presentation.PresentationDocument")) {
+            continue;
+        }
+        const Reference<css::frame::XModel> model(info, UNO_QUERY_THROW);
+        m_uno->documents << model;
+
+        PresentationFacts facts;
+        const Reference<css::drawing::XDrawPages> slides =
+            Reference<css::drawing::XDrawPagesSupplier>(model, UNO_QUERY_THROW)->getDrawPages();
+        for (sal_Int32 i = 0; i < slides->getCount(); ++i) {
+            const Reference<css::beans::XPropertySet> slide(slides->getByIndex(i), UNO_QUERY_THROW);
+            SlideFacts slideFacts;
+            slideFacts.layout = slide->getPropertyValue("Layout").get<sal_Int16>();
+            slideFacts.masterBackgroundShown =
+                slide->getPropertyValue("IsBackgroundVisible").get<bool>();
+            slideFacts.masterShapesShown =
+                slide->getPropertyValue("IsBackgroundObjectsVisible").get<bool>();
+            Reference<css::beans::XPropertySet> own;
+            slide->getPropertyValue("Background") >>= own;
+            slideFacts.ownBackground = own.is();
+            facts.slides << slideFacts;
+        }
+
+        const Reference<css::beans::XPropertySet> master(
+            Reference<css::drawing::XMasterPagesSupplier>(model, UNO_QUERY_THROW)
+                ->getMasterPages()
+                ->getByIndex(0),
+            UNO_QUERY_THROW);
+        const Reference<css::beans::XPropertySet> background(master->getPropertyValue("Background"),
+                                                             UNO_QUERY_THROW);
+        facts.masterFillStyle =
+            fillStyleName(background->getPropertyValue("FillStyle").get<css::drawing::FillStyle>());
+        facts.masterBitmapMode = bitmapModeName(
+            background->getPropertyValue("FillBitmapMode").get<css::drawing::BitmapMode>());
+        facts.masterBitmapName =
+            fromUno(background->getPropertyValue("FillBitmapName").get<rtl::OUString>());
+        facts.masterTransparence =
+            background->getPropertyValue("FillTransparence").get<sal_Int16>();
+        facts.masterFillColour =
+            quint32(background->getPropertyValue("FillColor").get<sal_Int32>());
+        facts.masterGradientEndColour = quint32(
+            background->getPropertyValue("FillGradient").get<css::awt::Gradient>().EndColor);
+        Reference<css::awt::XBitmap> bitmap;
+        background->getPropertyValue("FillBitmap") >>= bitmap;
+        if (bitmap.is()) {
+            const css::awt::Size size = bitmap->getSize();
+            facts.bitmapSize = QSize(size.Width, size.Height);
+        }
+        const Reference<css::container::XNameContainer> table(
+            Reference<css::lang::XMultiServiceFactory>(model, UNO_QUERY_THROW)
+                ->createInstance("com.sun.star.drawing.BitmapTable"),
+            UNO_QUERY_THROW);
+        facts.bitmapInTable =
+            !facts.masterBitmapName.isEmpty() && table->hasByName(toUno(facts.masterBitmapName));
+
+        facts.location = fromUno(model->getURL());
+        const Reference<css::awt::XWindow2> window(
+            model->getCurrentController()->getFrame()->getContainerWindow(), UNO_QUERY);
+        facts.windowVisible = window.is() && window->isVisible();
+        result << facts;
+    }
+    return result;
+}
+
+void OfficeProbe::closePresentations()
+{
+    if (!m_uno)
+        return;
+    for (const Reference<css::frame::XModel>& document : std::as_const(m_uno->documents))
+        Reference<css::util::XCloseable>(document, UNO_QUERY_THROW)->close(true);
+    m_uno->documents.clear();
+}
+
+bool OfficeProbe::storeCopy(int presentation, const QString& path, const QString& filterName)
+{
+    if (!m_uno || presentation < 0 || presentation >= m_uno->documents.size())
+        return false;
+    css::beans::PropertyValue filter;
+    filter.Name = "FilterName";
+    filter.Value <<= toUno(filterName);
+    try {
+        Reference<css::frame::XStorable>(m_uno->documents[presentation], UNO_QUERY_THROW)
+            ->storeToURL(toUno(QUrl::fromLocalFile(path).toString()),
+                         css::uno::Sequence<css::beans::PropertyValue>(&filter, 1));
+        return true;
+    } catch (const css::uno::Exception& e) {
+        m_error = fromUno(e.Message);
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+const QColor quarterColours[4] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+
+bool near(QColor seen, QColor expected)
+{
+    return qAbs(seen.red() - expected.red()) < 60 && qAbs(seen.green() - expected.green()) < 60 &&
+           qAbs(seen.blue() - expected.blue()) < 60;
+}
+
+} // namespace
+
+QImage quarteredPicture(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    const int halfWidth = size.width() / 2;
+    const int halfHeight = size.height() / 2;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const int quarter = (y < halfHeight ? 0 : 2) + (x < halfWidth ? 0 : 1);
+            picture.setPixelColor(x, y, quarterColours[quarter]);
+        }
+    }
+    return picture;
+}
+
+bool showsQuarteredPicture(const QImage& page, QString* why)
+{
+    // Each quarter's middle, and each quarter's outer corner just inside the page: the
+    // picture covers the whole page only when stretched.
+    const double spots[][2] = {{0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75},
+                               {0.03, 0.03}, {0.97, 0.03}, {0.03, 0.97}, {0.97, 0.97}};
+    for (int i = 0; i < 8; ++i) {
+        const QPoint at(int(spots[i][0] * (page.width() - 1)),
+                        int(spots[i][1] * (page.height() - 1)));
+        const QColor seen = page.pixelColor(at);
+        const QColor expected = quarterColours[i % 4];
+        if (!near(seen, expected)) {
+            if (why) {
+                *why = QStringLiteral("at (%1, %2) of %3x%4: %5 instead of %6")
+                           .arg(at.x())
+                           .arg(at.y())
+                           .arg(page.width())
+                           .arg(page.height())
+                           .arg(seen.name(), expected.name());
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+QList<QImage> renderPages(const OfficeSandbox& sandbox, const QString& file, QString* why)
+{
+    const QString out = sandbox.path(QStringLiteral("render-") + QFileInfo(file).fileName());
+    QDir().mkpath(out);
+    QProcess convert;
+    convert.start(
+        QStringLiteral("soffice"),
+        {QStringLiteral("-env:UserInstallation=") +
+             QUrl::fromLocalFile(sandbox.path(QStringLiteral("render-profile"))).toString(),
+         QStringLiteral("--headless"), QStringLiteral("--norestore"),
+         QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), out,
+         file});
+    if (!convert.waitForFinished(180000) || convert.exitCode() != 0) {
+        convert.kill();
+        convert.waitForFinished();
+        *why = QStringLiteral("converting %1 failed: %2")
+                   .arg(file, QString::fromLocal8Bit(convert.readAllStandardError()));
+        return {};
+    }
+    const QString pdf =
+        QDir(out).filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"));
+    QProcess raster;
+    raster.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"), pdf,
+                  QDir(out).filePath(QStringLiteral("page"))});
+    if (!raster.waitForFinished(60000) || raster.exitCode() != 0) {
+        *why = QStringLiteral("pdftoppm failed on %1").arg(pdf);
+        return {};
+    }
+    QList<QImage> pages;
+    for (const QString& name :
+         QDir(out).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name))
+        pages << QImage(QDir(out).filePath(name));
+    return pages;
+}
+
+bool passesOoxmlCheck(const QString& file, QString* why)
+{
+    QProcess check;
+    check.setProcessChannelMode(QProcess::MergedChannels);
+    check.start(QStringLiteral("python3"), {QStringLiteral(VELLOMARK_OOXML_CHECK), file});
+    const bool finished = check.waitForFinished(120000);
+    *why = QString::fromLocal8Bit(check.readAll());
+    return finished && check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0;
+}
+
+} // namespace vellomark::testing

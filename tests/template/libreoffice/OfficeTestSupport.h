@@ -1,0 +1,110 @@
+#pragma once
+
+// What the LibreOffice tests need around a real office: a private profile in a
+// temporary home that leaves nothing behind, a look into the office through UNO of our
+// own (independent of the presenter under test), and rendering a stored presentation.
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace vellomark::testing {
+
+// A temporary HOME with the office's profile in it, and the environment that makes the
+// presenter use it headless: VELLOMARK_LIBREOFFICE_PROFILE, VELLOMARK_LIBREOFFICE_HEADLESS,
+// TEMP (the builder's picture goes there). Every office process of the profile is ended
+// when the sandbox goes, and the pipes the offices leave in /tmp are removed.
+class OfficeSandbox
+{
+public:
+    OfficeSandbox();
+    ~OfficeSandbox();
+
+    bool isValid() const { return m_home.isValid(); }
+    QString path(const QString& name) const { return m_home.filePath(name); }
+    QString profileUrl() const;
+    QString temporaryFolder() const { return path(QStringLiteral("temp")); }
+
+    // The office's main process (soffice.bin) for the profile, or 0.
+    qint64 officePid() const;
+    // Every process whose command line names the profile (the office and its launcher).
+    QList<qint64> processes() const;
+
+    // Sends the signal to the office's main process (SIGKILL, SIGSTOP, SIGCONT); after
+    // SIGKILL, returns once the process has gone.
+    void signalOffice(int signal);
+    // Ends every process of the profile: asks, then forces.
+    void endOffices();
+
+private:
+    void rememberSockets();
+
+    QTemporaryDir m_home;
+    QSet<QString> m_sockets; // the pipes the offices listened on
+};
+
+struct SlideFacts
+{
+    int layout = -1;
+    bool masterBackgroundShown = false; // IsBackgroundVisible
+    bool masterShapesShown = false;     // IsBackgroundObjectsVisible
+    bool ownBackground = false;
+};
+
+struct PresentationFacts
+{
+    QList<SlideFacts> slides;
+    QString masterFillStyle;  // NONE, SOLID, GRADIENT, HATCH, BITMAP
+    QString masterBitmapMode; // REPEAT, STRETCH, NO_REPEAT
+    QString masterBitmapName;
+    bool bitmapInTable = false;
+    QSize bitmapSize;
+    int masterTransparence = -1;
+    quint32 masterFillColour = 0; // 0xRRGGBB
+    quint32 masterGradientEndColour = 0;
+    QString location; // empty while never saved
+    bool windowVisible = false;
+};
+
+// A connection of the test's own to the sandbox's office, through a pipe of its own:
+// the office program started for it hands the pipe to the office that runs for the
+// profile, or becomes that office.
+class OfficeProbe
+{
+public:
+    explicit OfficeProbe(const OfficeSandbox& sandbox);
+    ~OfficeProbe();
+
+    bool isConnected() const;
+    QString error() const { return m_error; }
+
+    // Every presentation the office holds, in the desktop's order.
+    QList<PresentationFacts> presentations();
+    // Closes every presentation that presentations() listed, unsaved.
+    void closePresentations();
+    // Stores a copy of the presentation (the document stays unsaved).
+    bool storeCopy(int presentation, const QString& path, const QString& filterName);
+
+private:
+    struct Uno;
+    std::unique_ptr<Uno> m_uno;
+    QString m_error;
+};
+
+// A picture of four coloured quarters: red, green / blue, yellow.
+QImage quarteredPicture(QSize size);
+// True when the page shows the quarters stretched over all of it; else *why says where not.
+bool showsQuarteredPicture(const QImage& page, QString* why);
+
+// The pages of a presentation file rendered by a separate office with a profile of its
+// own in the sandbox (soffice --convert-to pdf, then pdftoppm). Empty on failure.
+QList<QImage> renderPages(const OfficeSandbox& sandbox, const QString& file, QString* why);
+
+// The package check of OOXML files; true when it passes, else *why has its output.
+bool passesOoxmlCheck(const QString& file, QString* why);
+
+} // namespace vellomark::testing

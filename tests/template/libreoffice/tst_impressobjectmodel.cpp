@@ -1,0 +1,174 @@
+// The object model over Impress, driven directly against a real, headless office: how
+// added slides land (the office's own first slide included), the fill settings on the
+// slide master, and what happens to a presentation that was never shown.
+
+#include "OfficeTestSupport.h"
+#include "libreoffice/LibreOfficeLoader.h"
+
+#include <QTest>
+
+using namespace vellomark;
+using namespace vellomark::presentation;
+using namespace vellomark::testing;
+
+using SlideAdds = QList<QPair<int, int>>; // index, layout
+
+class ImpressObjectModelTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void addsSlides_data();
+    void addsSlides();
+    void fillsTheSlideMaster();
+    void presentationNeverShownGoesWithTheApplication_data();
+    void presentationNeverShownGoesWithTheApplication();
+
+private:
+    // What the office holds now, through a probe that lets go before the next step; the
+    // presentations are closed then, the office keeps running for the next test.
+    QList<PresentationFacts> takeOfficePresentations();
+
+    std::unique_ptr<OfficeSandbox> m_sandbox;
+    std::unique_ptr<Presenter> m_presenter;
+};
+
+void ImpressObjectModelTest::initTestCase()
+{
+    m_sandbox = std::make_unique<OfficeSandbox>();
+    QVERIFY(m_sandbox->isValid());
+    QString whyNot;
+    m_presenter = loadLibreOfficePresenter(&whyNot);
+    QVERIFY2(m_presenter, qPrintable(whyNot));
+}
+
+void ImpressObjectModelTest::cleanupTestCase()
+{
+    m_presenter.reset();
+    m_sandbox.reset();
+}
+
+QList<PresentationFacts> ImpressObjectModelTest::takeOfficePresentations()
+{
+    OfficeProbe probe(*m_sandbox);
+    if (!probe.isConnected())
+        qWarning("probe: %s", qPrintable(probe.error()));
+    const QList<PresentationFacts> presentations = probe.presentations();
+    probe.closePresentations();
+    return presentations;
+}
+
+void ImpressObjectModelTest::addsSlides_data()
+{
+    QTest::addColumn<SlideAdds>("adds");
+    QTest::addColumn<QList<int>>("layouts"); // the office's, in slide order
+    QTest::addColumn<QString>("failure");    // of the last add; empty: none
+
+    QTest::newRow("title, then text after it")
+        << SlideAdds{{1, ppLayoutTitle}, {2, ppLayoutText}} << QList<int>{0, 1} << QString();
+    QTest::newRow("text, then title after it")
+        << SlideAdds{{1, ppLayoutText}, {2, ppLayoutTitle}} << QList<int>{1, 0} << QString();
+    QTest::newRow("blank between") << SlideAdds{{1, ppLayoutTitle}, {2, ppLayoutText}, {2, 12}}
+                                   << QList<int>{0, 20, 1} << QString();
+    QTest::newRow("first add beyond the end")
+        << SlideAdds{{2, ppLayoutTitle}} << QList<int>{} << QStringLiteral("out of range");
+    QTest::newRow("before the first slide")
+        << SlideAdds{{1, ppLayoutTitle}, {1, ppLayoutText}} << QList<int>{0}
+        << QStringLiteral("before the first slide");
+    QTest::newRow("layout Impress lacks")
+        << SlideAdds{{1, 7}} << QList<int>{} << QStringLiteral("not available");
+}
+
+void ImpressObjectModelTest::addsSlides()
+{
+    QFETCH(SlideAdds, adds);
+    QFETCH(QList<int>, layouts);
+    QFETCH(QString, failure);
+
+    {
+        const std::shared_ptr<Application> application = m_presenter->createApplication();
+        const std::shared_ptr<Presentation> presentation =
+            application->presentations()->add(msoTrue);
+        QCOMPARE(application->activePresentation()->hasTitleMaster(), msoFalse);
+        QVERIFY_THROWS_EXCEPTION(AutomationError, application->activePresentation()->titleMaster());
+        for (qsizetype i = 0; i < adds.size(); ++i) {
+            const bool last = i == adds.size() - 1;
+            try {
+                presentation->slides()->add(adds[i].first, adds[i].second);
+                QVERIFY2(!last || failure.isEmpty(), "the add went through");
+            } catch (const AutomationError& e) {
+                QVERIFY2(last && !failure.isEmpty() &&
+                             QString::fromUtf8(e.what()).contains(failure),
+                         e.what());
+            }
+        }
+        application->setVisible(msoTrue);
+    }
+
+    const QList<PresentationFacts> presentations = takeOfficePresentations();
+    QCOMPARE(presentations.size(), 1);
+    QList<int> seen;
+    for (const SlideFacts& slide : presentations.first().slides)
+        seen << slide.layout;
+    // The office's own first slide is not one of ours until an add takes it over.
+    if (layouts.isEmpty())
+        QCOMPARE(seen.size(), 1);
+    else
+        QCOMPARE(seen, layouts);
+}
+
+void ImpressObjectModelTest::fillsTheSlideMaster()
+{
+    {
+        const std::shared_ptr<Application> application = m_presenter->createApplication();
+        application->presentations()->add(msoTrue)->slides()->add(1, ppLayoutTitle);
+        application->setVisible(msoTrue);
+        const std::shared_ptr<FillFormat> fill =
+            application->activePresentation()->slideMaster()->background()->fill();
+        fill->setVisible(msoTrue);
+        fill->foreColor()->setRGB(0x0000FF); // red, as 0x00BBGGRR
+        fill->backColor()->setSchemeColor(ppAccent1);
+        fill->setTransparency(0.25f);
+        QVERIFY_THROWS_EXCEPTION(AutomationError, fill->setTransparency(1.5f));
+        QVERIFY_THROWS_EXCEPTION(
+            AutomationError,
+            fill->userPicture(m_sandbox->path(QStringLiteral("none.bmp")).toStdString()));
+    }
+
+    const QList<PresentationFacts> presentations = takeOfficePresentations();
+    QCOMPARE(presentations.size(), 1);
+    const PresentationFacts& facts = presentations.first();
+    QCOMPARE(facts.masterFillStyle, QStringLiteral("SOLID"));
+    QCOMPARE(facts.masterFillColour, 0xFF0000u);
+    QCOMPARE(facts.masterGradientEndColour, 0xED7D31u);
+    QCOMPARE(facts.masterTransparence, 25);
+}
+
+void ImpressObjectModelTest::presentationNeverShownGoesWithTheApplication_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<int>("presentationsLeft");
+
+    QTest::newRow("shown: stays") << true << 1;
+    QTest::newRow("never shown: closed") << false << 0;
+}
+
+void ImpressObjectModelTest::presentationNeverShownGoesWithTheApplication()
+{
+    QFETCH(bool, shown);
+    QFETCH(int, presentationsLeft);
+
+    {
+        const std::shared_ptr<Application> application = m_presenter->createApplication();
+        application->presentations()->add(msoTrue);
+        if (shown)
+            application->setVisible(msoTrue);
+    }
+    QCOMPARE(takeOfficePresentations().size(), presentationsLeft);
+    QVERIFY(m_sandbox->officePid() != 0); // the office itself keeps running
+}
+
+QTEST_GUILESS_MAIN(ImpressObjectModelTest)
+#include "tst_impressobjectmodel.moc"

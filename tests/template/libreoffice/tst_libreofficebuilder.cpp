@@ -1,0 +1,188 @@
+// The template builder with the LibreOffice presenter against a real, headless office:
+// what the office holds afterwards, looked at through a connection of the test's own,
+// and what a stored copy of the presentation shows when rendered.
+
+#include "OfficeTestSupport.h"
+#include "RecordingReporter.h"
+#include "TemplateBuilder.h"
+#include "libreoffice/LibreOfficeLoader.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace vellomark;
+using namespace vellomark::testing;
+
+namespace {
+
+constexpr QSize kPictureSize(1024, 768);
+
+QString reportsText(const RecordingReporter& reporter)
+{
+    QStringList lines;
+    for (const ProcedureError& error : reporter.reports)
+        lines << QStringLiteral("line %1: %2").arg(error.line).arg(error.description);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class LibreOfficeBuilderTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void buildsThePresentation_data();
+    void buildsThePresentation();
+    void storedCopyShowsThePicture_data();
+    void storedCopyShowsThePicture();
+
+private:
+    // Clicks the button `clicks` times with the quartered picture in the preview; every
+    // run must go through without a report and leave no temporary file behind.
+    void runBuilder(int clicks);
+
+    std::unique_ptr<OfficeSandbox> m_sandbox;
+};
+
+void LibreOfficeBuilderTest::initTestCase()
+{
+    m_sandbox = std::make_unique<OfficeSandbox>();
+    QVERIFY(m_sandbox->isValid());
+}
+
+void LibreOfficeBuilderTest::cleanupTestCase()
+{
+    m_sandbox->endOffices();
+    QVERIFY(m_sandbox->processes().isEmpty());
+}
+
+void LibreOfficeBuilderTest::runBuilder(int clicks)
+{
+    QString whyNot;
+    const std::unique_ptr<presentation::Presenter> presenter = loadLibreOfficePresenter(&whyNot);
+    QVERIFY2(presenter, qPrintable(whyNot));
+    QVERIFY(presenter->isInstalled());
+
+    RecordingReporter reporter;
+    const QImage picture = quarteredPicture(kPictureSize);
+    TemplateBuilder builder(reporter, *presenter,
+                            {[] { return 39; },
+                             [&picture] {
+                                 return picture;
+                             }});
+    for (int click = 0; click < clicks; ++click)
+        builder.PushButton1_Click();
+
+    QVERIFY2(reporter.reports.isEmpty(), qPrintable(reportsText(reporter)));
+    QVERIFY(!builder.busy());
+    // The office keeps a folder of its own there, which is not ours to judge.
+    const QStringList pictures =
+        QDir(m_sandbox->temporaryFolder()).entryList({QStringLiteral("*.bmp")}, QDir::Files);
+    QVERIFY2(pictures.isEmpty(), qPrintable(pictures.join(QLatin1Char(' '))));
+}
+
+void LibreOfficeBuilderTest::buildsThePresentation_data()
+{
+    QTest::addColumn<bool>("officeRunsBefore");
+    QTest::addColumn<int>("clicks");
+
+    QTest::newRow("office started by the presenter") << false << 1;
+    QTest::newRow("office already running for the profile") << true << 1;
+    QTest::newRow("second click reaches the same office") << false << 2;
+}
+
+void LibreOfficeBuilderTest::buildsThePresentation()
+{
+    QFETCH(bool, officeRunsBefore);
+    QFETCH(int, clicks);
+
+    // A process keeps one bridge to an office at a time: a second one to the same office
+    // would share the first one's proxies and close itself. So the probe lets go before
+    // the builder runs.
+    if (officeRunsBefore) {
+        OfficeProbe probe(*m_sandbox);
+        QVERIFY2(probe.isConnected(), qPrintable(probe.error()));
+        QCOMPARE(probe.presentations().size(), 0);
+    } else {
+        m_sandbox->endOffices();
+    }
+    const qint64 officeBefore = m_sandbox->officePid();
+
+    runBuilder(clicks);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The office was left running (the same one, when it ran before).
+    const qint64 office = m_sandbox->officePid();
+    QVERIFY(office != 0);
+    if (officeRunsBefore)
+        QCOMPARE(office, officeBefore);
+
+    OfficeProbe probe(*m_sandbox);
+    QVERIFY2(probe.isConnected(), qPrintable(probe.error()));
+    const QList<PresentationFacts> presentations = probe.presentations();
+    QCOMPARE(presentations.size(), clicks);
+    for (const PresentationFacts& facts : presentations) {
+        QCOMPARE(facts.slides.size(), 2);
+        QCOMPARE(facts.slides[0].layout, 0); // title slide
+        QCOMPARE(facts.slides[1].layout, 1); // title and content
+        for (const SlideFacts& slide : facts.slides) {
+            QVERIFY(slide.masterBackgroundShown);
+            QVERIFY(slide.masterShapesShown);
+            QVERIFY(!slide.ownBackground);
+        }
+        QCOMPARE(facts.masterFillStyle, QStringLiteral("BITMAP"));
+        QCOMPARE(facts.masterBitmapMode, QStringLiteral("STRETCH"));
+        QVERIFY2(facts.bitmapInTable, qPrintable(facts.masterBitmapName));
+        QCOMPARE(facts.bitmapSize, kPictureSize);
+        QCOMPARE(facts.masterTransparence, 0);
+        QVERIFY(facts.windowVisible);
+        QCOMPARE(facts.location, QString()); // never saved: it is the person's to save
+    }
+    probe.closePresentations();
+}
+
+void LibreOfficeBuilderTest::storedCopyShowsThePicture_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("filter");
+
+    QTest::newRow("pptx") << QStringLiteral("copy.pptx")
+                          << QStringLiteral("Impress MS PowerPoint 2007 XML");
+    QTest::newRow("potx") << QStringLiteral("copy.potx")
+                          << QStringLiteral("Impress MS PowerPoint 2007 XML Template");
+    QTest::newRow("odp") << QStringLiteral("copy.odp") << QStringLiteral("impress8");
+}
+
+void LibreOfficeBuilderTest::storedCopyShowsThePicture()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, filter);
+
+    runBuilder(1);
+    if (QTest::currentTestFailed())
+        return;
+
+    OfficeProbe probe(*m_sandbox);
+    QVERIFY2(probe.isConnected(), qPrintable(probe.error()));
+    QCOMPARE(probe.presentations().size(), 1);
+    const QString copy = m_sandbox->path(fileName);
+    QVERIFY2(probe.storeCopy(0, copy, filter), qPrintable(probe.error()));
+    probe.closePresentations();
+
+    QString why;
+    if (!fileName.endsWith(QStringLiteral(".odp")))
+        QVERIFY2(passesOoxmlCheck(copy, &why), qPrintable(why));
+
+    const QList<QImage> pages = renderPages(*m_sandbox, copy, &why);
+    QVERIFY2(!pages.isEmpty(), qPrintable(why));
+    QCOMPARE(pages.size(), 2);
+    for (const QImage& page : pages)
+        QVERIFY2(showsQuarteredPicture(page, &why), qPrintable(why));
+}
+
+QTEST_GUILESS_MAIN(LibreOfficeBuilderTest)
+#include "tst_libreofficebuilder.moc"
