@@ -1,0 +1,75 @@
+// One press of "Start Creating Template" with the built-in engine, from the click to the
+// template file written in the documents folder: the builder's whole run, writing the
+// temporary picture included, for a 1280 x 1024 and an 800 x 600 background.
+
+#include "BackgroundCatalogue.h"
+#include "BuiltinEngine.h"
+#include "PictureStore.h"
+#include "PreviewSelection.h"
+#include "ProcedureError.h"
+#include "TemplateBuilder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace vellomark;
+
+namespace {
+
+class FailOnReport final : public ProcedureErrorReporter
+{
+public:
+    void report(const ProcedureError& error) override { qFatal("%s", qPrintable(error.text())); }
+};
+
+class FailOnEngineError final : public builtin::EngineNotifier
+{
+public:
+    void templateWritten(const QString& file) override { last = file; }
+    void engineFailed(const QString& text) override { qFatal("%s", qPrintable(text)); }
+    QString last;
+};
+
+void clickToTemplateFile(benchmark::State& state)
+{
+    const int number = int(state.range(0));
+    PictureStores stores;
+    const StorePick pick = pickPicture(number);
+    const QImage picture = stores.store(pick.store).picture(pick.index);
+
+    QTemporaryDir documents;
+    auto notifier = std::make_shared<FailOnEngineError>();
+    auto presenter = builtin::makeBuiltinPresenter(
+        builtin::EngineSettings{documents.filePath(QStringLiteral("Vellomark")), {}, false, notifier});
+    FailOnReport reporter;
+    TemplateBuilder builder(reporter, *presenter, {[] { return kBackgroundCount; }, [&] { return picture; }});
+
+    for (auto _ : state) {
+        builder.PushButton1_Click();
+        state.PauseTiming();
+        QFile::remove(notifier->last);
+        state.ResumeTiming();
+    }
+    state.SetLabel(QStringLiteral("%1 x %2").arg(picture.width()).arg(picture.height()).toStdString());
+}
+
+BENCHMARK(clickToTemplateFile)
+    ->Arg(15)
+    ->Arg(39)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
