@@ -558,20 +558,18 @@ void paintLifePeace(Canvas& c)
     Rng rng(2626);
     const QColor sage = rgb(0x8FA980), leaf = rgb(0x6E8F4E), olive = rgb(0x55603A);
     mottle(c, rng, rgb(0xFFFFFF), 30 * c.u, 0.35);
-    // A large faint dove drifting behind the page.
-    layer(
-        c.p, 0, [&](QPainter& p) { drawDove(p, c.at(0.62, 0.48), 520 * c.u, -8, sage); },
-        [](double, double) { return 0.07; });
-    // Soft sage band along the bottom.
+    // Sage deepening along the bottom, so the white dove stands out.
     c.p.setPen(Qt::NoPen);
-    c.p.setBrush(linear(QPointF(0, 0.88 * c.h), QPointF(0, c.h),
-                        {{0.0, withAlpha(sage, 0.0)}, {1.0, withAlpha(sage, 0.35)}}));
-    c.p.drawRect(QRectF(0, 0.88 * c.h, c.w, 0.12 * c.h));
+    c.p.setBrush(linear(QPointF(0, 0.84 * c.h), QPointF(0, c.h),
+                        {{0.0, withAlpha(sage, 0.0)},
+                         {0.5, withAlpha(sage, 0.35)},
+                         {1.0, withAlpha(shade(sage, 0.1), 0.75)}}));
+    c.p.drawRect(QRectF(0, 0.84 * c.h, c.w, 0.16 * c.h));
     // The dove carries its sprig in its beak.
-    const QPointF dove(c.w - 84 * c.u, c.h - 52 * c.u);
-    const QPointF beak = dove + QPointF(-68, 2) * c.u;
-    drawOliveSprig(c.p, beak - QPointF(150, -34) * c.u, beak, 150 * c.u, leaf, olive);
-    drawDove(c.p, dove, 150 * c.u, -8, sage);
+    const QPointF dove(c.w - 96 * c.u, c.h - 56 * c.u);
+    const QPointF beak = dove + QPointF(-78, 2) * c.u;
+    drawOliveSprig(c.p, beak - QPointF(170, -36) * c.u, beak, 170 * c.u, leaf, olive);
+    drawDove(c.p, dove, 172 * c.u, -8, sage);
     drawOliveSprig(c.p, QPointF(10 * c.u, 40 * c.u), QPointF(c.w * 0.2, 14 * c.u), 110 * c.u, leaf,
                    olive);
 }

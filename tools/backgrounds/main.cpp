@@ -89,7 +89,7 @@ const std::vector<Picture>& catalogue()
 constexpr qint64 sizeLimit = 250 * 1024;
 // Highest quality first; a picture steps down only if its file would come
 // too close to the size limit.
-constexpr int preferredQuality = 92;
+constexpr int preferredQuality = 95;
 constexpr int lowestQuality = 80;
 constexpr qint64 sizeTarget = 240 * 1024;
 
