@@ -24,7 +24,7 @@ void drawPlanet(QPainter& p, QPointF centre, double r, const QColor& colour, con
     p.drawPath(disc);
     p.setClipPath(disc);
     // Cloud bands across the surface.
-    p.setBrush(withAlpha(band, 0.28));
+    p.setBrush(withAlpha(band, 0.16));
     for (int i = -2; i <= 2; ++i) {
         const double y = centre.y() + i * r * 0.34;
         p.drawEllipse(QPointF(centre.x(), y), r * 1.3, r * 0.07 * (3 - std::abs(i)) * 0.6);
@@ -437,7 +437,7 @@ void paintAstronomic(Canvas& c)
     c.p.setPen(QPen(withAlpha(rgb(0x6C66A8), 0.45), 1.3 * c.u));
     c.p.drawEllipse(blue, br * 1.45, br * 1.15);
     const QPointF moon = blue + QPointF(-br * 1.45 * std::cos(0.62), -br * 1.15 * std::sin(0.62));
-    drawPlanet(c.p, moon, 13 * c.u, rgb(0xB9B4D6), rgb(0xFFFFFF));
+    drawPlanet(c.p, moon, 13 * c.u, rgb(0xB9B4D6), rgb(0xB9B4D6));
 }
 
 void paintSeabreeze(Canvas& c)
