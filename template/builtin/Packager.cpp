@@ -1,5 +1,8 @@
 #include "Packager.h"
 
+#include "TemplateFile.h"
+
+#include <QBuffer>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -16,20 +19,108 @@ constexpr zip_uint16_t dosTime = 0;
 // Owner may read and write, everyone else read: what an unzipped part should be.
 constexpr zip_uint32_t unixRegularFile = 0100644u << 16;
 
-struct ZipErrorText
-{
-    zip_error_t error;
-    ZipErrorText() { zip_error_init(&error); }
-    ~ZipErrorText() { zip_error_fini(&error); }
-    ZipErrorText(const ZipErrorText&) = delete;
-    ZipErrorText& operator=(const ZipErrorText&) = delete;
-    std::string text() { return zip_error_strerror(&error); }
-};
-
 [[noreturn]] void fail(const std::string& what, const std::string& cause)
 {
     throw std::runtime_error("The package could not be put together (" + what + "): " + cause);
 }
+
+// Lets the zip library write the new archive straight onto the device, so the package is
+// never copied whole in memory. To the library it is an empty archive being replaced.
+class DeviceSink
+{
+public:
+    explicit DeviceSink(QIODevice& device)
+        : m_device(device)
+        , m_start(device.pos())
+    {
+        zip_error_init(&m_error);
+    }
+    ~DeviceSink() { zip_error_fini(&m_error); }
+    DeviceSink(const DeviceSink&) = delete;
+    DeviceSink& operator=(const DeviceSink&) = delete;
+
+    static zip_int64_t callback(void* self, void* data, zip_uint64_t length,
+                                zip_source_cmd_t command)
+    {
+        return static_cast<DeviceSink*>(self)->handle(data, length, command);
+    }
+
+    // The device's own description of its failure, when it failed.
+    const std::string& deviceCause() const { return m_deviceCause; }
+
+private:
+    zip_int64_t handle(void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+        case ZIP_SOURCE_CLOSE:
+        case ZIP_SOURCE_FREE:
+        case ZIP_SOURCE_BEGIN_WRITE:
+        case ZIP_SOURCE_ROLLBACK_WRITE:
+        case ZIP_SOURCE_REMOVE:
+            return 0;
+        case ZIP_SOURCE_READ:
+        case ZIP_SOURCE_TELL:
+            return 0; // nothing to read: the archive starts empty
+        case ZIP_SOURCE_SEEK:
+            return zip_source_seek_compute_offset(0, 0, data, length, &m_error) < 0 ? -1 : 0;
+        case ZIP_SOURCE_STAT: {
+            auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &m_error);
+            if (!stat)
+                return -1;
+            zip_stat_init(stat);
+            stat->size = 0;
+            stat->valid |= ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&m_error, data, length);
+        case ZIP_SOURCE_WRITE:
+            return write(static_cast<const char*>(data), length);
+        case ZIP_SOURCE_TELL_WRITE:
+            return m_device.pos() - m_start;
+        case ZIP_SOURCE_SEEK_WRITE: {
+            const zip_int64_t to = zip_source_seek_compute_offset(
+                zip_uint64_t(m_device.pos() - m_start), zip_uint64_t(m_device.size() - m_start),
+                data, length, &m_error);
+            if (to < 0)
+                return -1;
+            if (!m_device.seek(m_start + to))
+                return deviceFailed();
+            return 0;
+        }
+        case ZIP_SOURCE_COMMIT_WRITE:
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return ZIP_SOURCE_SUPPORTS_WRITABLE;
+        default:
+            zip_error_set(&m_error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+
+    zip_int64_t write(const char* data, zip_uint64_t length)
+    {
+        try {
+            writeBytes(m_device, QByteArray::fromRawData(data, qsizetype(length)));
+        } catch (const std::exception&) {
+            return deviceFailed();
+        }
+        return zip_int64_t(length);
+    }
+
+    zip_int64_t deviceFailed()
+    {
+        m_deviceCause = m_device.errorString().toStdString();
+        zip_error_set(&m_error, ZIP_ER_WRITE, 0);
+        return -1;
+    }
+
+    QIODevice& m_device;
+    const qint64 m_start;
+    zip_error_t m_error;
+    std::string m_deviceCause;
+};
 
 void addPart(zip_t* archive, const PackagePart& part)
 {
@@ -51,43 +142,27 @@ void addPart(zip_t* archive, const PackagePart& part)
         fail(name, zip_strerror(archive));
 }
 
-QByteArray readAll(zip_source_t* source)
-{
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_source_open(source) != 0)
-        fail("reading the zip", zip_error_strerror(zip_source_error(source)));
-    if (zip_source_stat(source, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
-        zip_source_close(source);
-        fail("reading the zip", zip_error_strerror(zip_source_error(source)));
-    }
-    QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
-    const zip_int64_t read = zip_source_read(source, bytes.data(), stat.size);
-    zip_source_close(source);
-    if (read < 0 || zip_uint64_t(read) != stat.size)
-        fail("reading the zip", zip_error_strerror(zip_source_error(source)));
-    return bytes;
-}
-
 } // namespace
 
-QByteArray zipPackage(const std::vector<PackagePart>& parts)
+void zipPackage(const std::vector<PackagePart>& parts, QIODevice& device)
 {
-    ZipErrorText error;
-    struct FreeSource
-    {
-        void operator()(zip_source_t* s) const { zip_source_free(s); }
-    };
-    std::unique_ptr<zip_source_t, FreeSource> buffer(
-        zip_source_buffer_create(nullptr, 0, 0, &error.error));
-    if (!buffer)
-        fail("starting", error.text());
-
-    zip_t* archive = zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error.error);
-    if (!archive)
-        fail("starting", error.text());
-    // The archive takes the buffer over; keep it for reading the result after closing.
-    zip_source_keep(buffer.get());
+    DeviceSink sink(device);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_function_create(&DeviceSink::callback, &sink, &error);
+    if (!source) {
+        const std::string cause = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        fail("starting", cause);
+    }
+    zip_t* archive = zip_open_from_source(source, ZIP_TRUNCATE, &error);
+    if (!archive) {
+        const std::string cause = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        zip_source_free(source);
+        fail("starting", cause);
+    }
+    zip_error_fini(&error);
 
     try {
         for (const PackagePart& part : parts)
@@ -99,9 +174,19 @@ QByteArray zipPackage(const std::vector<PackagePart>& parts)
     if (zip_close(archive) != 0) {
         const std::string cause = zip_strerror(archive);
         zip_discard(archive);
+        if (!sink.deviceCause().empty())
+            throw std::runtime_error(sink.deviceCause());
         fail("finishing", cause);
     }
-    return readAll(buffer.get());
+}
+
+QByteArray zipPackage(const std::vector<PackagePart>& parts)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    zipPackage(parts, buffer);
+    return bytes;
 }
 
 } // namespace vellomark::builtin

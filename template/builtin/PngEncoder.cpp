@@ -31,9 +31,6 @@ int channels(PngColour colour)
     return 3;
 }
 
-// Readers cope with any IDAT length, but some cap a single chunk's allocation.
-constexpr qsizetype maxIdatChunk = 1 << 20;
-
 constexpr std::uint8_t subFilter = 1;
 
 bool anyTranslucentPixel(const QImage& argb)
@@ -108,40 +105,62 @@ QByteArray subFilteredRows(const QImage& pixels, PngColour colour)
     return filtered;
 }
 
-QByteArray zlibStream(const QByteArray& data, int level)
-{
-    struct FreeCompressor
-    {
-        void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
-    };
-    std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor(
-        libdeflate_alloc_compressor(std::clamp(level, 0, 12)));
-    if (!compressor)
-        throw std::runtime_error("Out of memory while compressing the picture.");
-    QByteArray out(qsizetype(libdeflate_zlib_compress_bound(compressor.get(), data.size())),
-                   Qt::Uninitialized);
-    const size_t written = libdeflate_zlib_compress(compressor.get(), data.constData(), data.size(),
-                                                    out.data(), out.size());
-    if (written == 0)
-        throw std::runtime_error("The picture could not be compressed.");
-    out.truncate(qsizetype(written));
-    return out;
-}
-
 void appendBigEndian(QByteArray& out, std::uint32_t value)
 {
     const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
     out.append(bytes, 4);
 }
 
-void appendChunk(QByteArray& out, const char type[4], const char* data, qsizetype size)
+void putBigEndian(char* at, std::uint32_t value)
 {
-    appendBigEndian(out, std::uint32_t(size));
-    const qsizetype crcStart = out.size();
+    at[0] = char(value >> 24);
+    at[1] = char(value >> 16);
+    at[2] = char(value >> 8);
+    at[3] = char(value);
+}
+
+// The CRC covers a chunk's type and data, which sit before where it goes.
+void appendChunkCrc(QByteArray& out, qsizetype typeAt)
+{
+    appendBigEndian(out,
+                    libdeflate_crc32(0, out.constData() + typeAt, size_t(out.size() - typeAt)));
+}
+
+void appendChunk(QByteArray& out, const char type[4], const QByteArray& data)
+{
+    appendBigEndian(out, std::uint32_t(data.size()));
+    const qsizetype typeAt = out.size();
     out.append(type, 4);
-    out.append(data, size);
-    const std::uint32_t crc = libdeflate_crc32(0, out.constData() + crcStart, size_t(size) + 4);
-    appendBigEndian(out, crc);
+    out.append(data);
+    appendChunkCrc(out, typeAt);
+}
+
+struct FreeCompressor
+{
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+
+// One IDAT chunk holding the whole zlib stream, compressed straight into the output: the
+// picture is never copied once more.
+void appendImageData(QByteArray& out, const QByteArray& filtered, int level)
+{
+    std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor(
+        libdeflate_alloc_compressor(std::clamp(level, 0, 12)));
+    if (!compressor)
+        throw std::runtime_error("Out of memory while compressing the picture.");
+    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), size_t(filtered.size()));
+    const qsizetype lengthAt = out.size();
+    out.resize(lengthAt + 8 + qsizetype(bound) + 4 + 12); // and the IEND chunk
+    std::memcpy(out.data() + lengthAt + 4, "IDAT", 4);
+    const size_t written =
+        libdeflate_zlib_compress(compressor.get(), filtered.constData(), size_t(filtered.size()),
+                                 out.data() + lengthAt + 8, bound);
+    // PNG chunks are limited to 2^31 - 1 bytes.
+    if (written == 0 || written > 0x7FFFFFFFu)
+        throw std::runtime_error("The picture is too large for a PNG file.");
+    putBigEndian(out.data() + lengthAt, std::uint32_t(written));
+    out.truncate(lengthAt + 8 + qsizetype(written));
+    appendChunkCrc(out, lengthAt + 4);
 }
 
 QByteArray headerChunkData(const QImage& pixels, PngColour colour)
@@ -166,19 +185,13 @@ QByteArray encodePng(const QImage& picture, int compressionLevel)
 
     PngColour colour = PngColour::Rgb;
     const QImage pixels = pixelsFor(picture, colour);
-    const QByteArray compressed = zlibStream(subFilteredRows(pixels, colour), compressionLevel);
 
     static constexpr char signature[] = "\x89PNG\r\n\x1a\n";
     QByteArray png;
-    png.reserve(compressed.size() + 128);
     png.append(signature, 8);
-    const QByteArray ihdr = headerChunkData(pixels, colour);
-    appendChunk(png, "IHDR", ihdr.constData(), ihdr.size());
-    for (qsizetype at = 0; at < compressed.size(); at += maxIdatChunk) {
-        const qsizetype size = std::min(maxIdatChunk, compressed.size() - at);
-        appendChunk(png, "IDAT", compressed.constData() + at, size);
-    }
-    appendChunk(png, "IEND", nullptr, 0);
+    appendChunk(png, "IHDR", headerChunkData(pixels, colour));
+    appendImageData(png, subFilteredRows(pixels, colour), compressionLevel);
+    appendChunk(png, "IEND", QByteArray());
     return png;
 }
 

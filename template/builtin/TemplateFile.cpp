@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 #ifdef Q_OS_UNIX
@@ -48,20 +49,6 @@ void makeFolder(const QString& folder, const QString& firstFile)
                                   QString::fromLocal8Bit(error.message().c_str())));
 }
 
-// Qt reports a short write (a full disk, a file size limit) as a success of fewer bytes,
-// without a cause; writing the rest fails at once and gives the cause.
-bool writeAll(QFileDevice& file, const QByteArray& bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
-
 // Flushes the operating system's buffers too, so a crash right after the rename cannot
 // leave a named but empty file.
 bool syncToDisk(QFile& file)
@@ -74,23 +61,29 @@ bool syncToDisk(QFile& file)
 #endif
 }
 
-// The bytes in a new hidden file in the folder, named so that nothing else uses it.
-QString writeTemporaryFile(const QString& folder, const QByteArray& bytes, const QString& target)
+// The content in a new hidden file in the folder, named so that nothing else uses it.
+QString writeTemporaryFile(const QString& folder, const ContentWriter& write, const QString& target)
 {
     for (int attempt = 0;; ++attempt) {
         const QString name = u".vellomark-%1.tmp"_s.arg(QRandomGenerator::global()->generate64(),
                                                         16, 16, QChar(u'0'));
         QFile file(QDir(folder).filePath(name));
+        // Unbuffered, so that a failed write names its cause at once.
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             if (file.exists() && attempt < 100)
                 continue;
             cannotSave(target, file.errorString());
         }
         QString cause;
-        if (!writeAll(file, bytes))
-            cause = file.errorString();
-        else if (!syncToDisk(file))
-            cause = systemErrorText(errno);
+        try {
+            write(file);
+            if (!file.flush())
+                cause = file.errorString();
+            else if (!syncToDisk(file))
+                cause = systemErrorText(errno);
+        } catch (const std::exception& e) {
+            cause = QString::fromUtf8(e.what());
+        }
         file.close();
         if (cause.isEmpty() && file.error() != QFileDevice::NoError)
             cause = file.errorString();
@@ -154,6 +147,18 @@ Move moveToFreeName(const QString& from, const QString& to, QString& cause)
 
 } // namespace
 
+void writeBytes(QIODevice& device, const QByteArray& bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        // Writing the rest after a short write fails at once, and then gives the cause.
+        const qint64 written = device.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            throw std::runtime_error(device.errorString().toStdString());
+        done += written;
+    }
+}
+
 QString numberedFileName(const QString& baseName, const QString& suffix, int number)
 {
     if (number <= 1)
@@ -162,7 +167,7 @@ QString numberedFileName(const QString& baseName, const QString& suffix, int num
 }
 
 QString writeNewNumberedFile(const QString& folder, const QString& baseName, const QString& suffix,
-                             const QByteArray& bytes, int firstNumber)
+                             const ContentWriter& write, int firstNumber)
 {
     const QDir dir(folder);
     int number = firstNumber;
@@ -172,7 +177,7 @@ QString writeNewNumberedFile(const QString& folder, const QString& baseName, con
     const QString firstFree = dir.filePath(numberedFileName(baseName, suffix, number));
 
     makeFolder(folder, firstFree);
-    const QString temporary = writeTemporaryFile(folder, bytes, firstFree);
+    const QString temporary = writeTemporaryFile(folder, write, firstFree);
 
     for (; number <= lastNumber; ++number) {
         const QString target = dir.filePath(numberedFileName(baseName, suffix, number));
@@ -191,15 +196,17 @@ QString writeNewNumberedFile(const QString& folder, const QString& baseName, con
     cannotSave(firstFree, u"every numbered name up to %1 is taken"_s.arg(lastNumber));
 }
 
-void replaceFile(const QString& path, const QByteArray& bytes)
+void replaceFile(const QString& path, const ContentWriter& write)
 {
     QSaveFile file(path);
+    // Unbuffered, so that a failed write names its cause at once.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         cannotSave(path, file.errorString());
-    if (!writeAll(file, bytes)) {
-        const QString cause = file.errorString();
+    try {
+        write(file);
+    } catch (const std::exception& e) {
         file.cancelWriting();
-        cannotSave(path, cause);
+        cannotSave(path, QString::fromUtf8(e.what()));
     }
     if (!file.commit())
         cannotSave(path, file.errorString());

@@ -41,13 +41,17 @@ Destination destinationFor(const EngineSettings& settings, int sequence)
     return destination;
 }
 
-QString write(const Destination& destination, const QByteArray& bytes)
+QString write(const Destination& destination, const std::vector<PackagePart>& parts)
 {
+    // Zipped straight into the file: the package is never held whole in memory.
+    const ContentWriter zip = [&parts](QIODevice& device) {
+        zipPackage(parts, device);
+    };
     if (!destination.replacedFile.isEmpty()) {
-        replaceFile(destination.replacedFile, bytes);
+        replaceFile(destination.replacedFile, zip);
         return destination.replacedFile;
     }
-    return writeNewNumberedFile(destination.folder, destination.baseName, destination.suffix, bytes,
+    return writeNewNumberedFile(destination.folder, destination.baseName, destination.suffix, zip,
                                 destination.firstNumber);
 }
 
@@ -94,7 +98,7 @@ void saveTemplate(const EngineSettings& settings, const Document& document,
                                             QDateTime::currentDateTimeUtc()};
         const PackageKind kind =
             packageKindFor(u"x."_s + destination.suffix).value_or(PackageKind::Template);
-        written = write(destination, packageBytes(document, properties, kind));
+        written = write(destination, packageParts(document, properties, kind));
     } catch (const Failure& failure) {
         settings.notifier->engineFailed(failure.description());
         return;

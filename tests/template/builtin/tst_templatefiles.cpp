@@ -51,6 +51,13 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+builtin::ContentWriter content(const QByteArray& bytes)
+{
+    return [bytes](QIODevice& device) {
+        builtin::writeBytes(device, bytes);
+    };
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -129,9 +136,10 @@ void TemplateFilesTest::newNamesNeverReplaceFiles()
 
     QStringList written;
     for (int i = 0; i < 3; ++i)
-        written.append(QFileInfo(builtin::writeNewNumberedFile(m_dir->path(), baseName, u"potx"_s,
-                                                               "new " + QByteArray::number(i)))
-                           .fileName());
+        written.append(
+            QFileInfo(builtin::writeNewNumberedFile(m_dir->path(), baseName, u"potx"_s,
+                                                    content("new " + QByteArray::number(i))))
+                .fileName());
 
     QCOMPARE(written, (QStringList{u"Vellomark Template 2.potx"_s, u"Vellomark Template 4.potx"_s,
                                    u"Vellomark Template 5.potx"_s}));
@@ -164,7 +172,7 @@ void TemplateFilesTest::folderThatCannotBeCreated()
     QVERIFY(writeFile(path(u"plain-file"_s), "in the way"));
     const QString folder = path(u"plain-file/Vellomark"_s);
     try {
-        builtin::writeNewNumberedFile(folder, baseName, u"potx"_s, "bytes");
+        builtin::writeNewNumberedFile(folder, baseName, u"potx"_s, content("bytes"));
         QFAIL("a file was written below a plain file");
     } catch (const Failure& failure) {
         QCOMPARE(failure.description(),
@@ -186,8 +194,8 @@ void TemplateFilesTest::concurrentWritersInThreads()
             for (int i = 0; i < each; ++i) {
                 const QByteArray bytes =
                     "writer " + QByteArray::number(w) + " file " + QByteArray::number(i);
-                written[size_t(w)].append(
-                    builtin::writeNewNumberedFile(m_dir->path(), baseName, u"potx"_s, bytes));
+                written[size_t(w)].append(builtin::writeNewNumberedFile(m_dir->path(), baseName,
+                                                                        u"potx"_s, content(bytes)));
             }
         });
     }
