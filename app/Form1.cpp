@@ -7,6 +7,8 @@
 #include "SystemColors.h"
 #include "Twips.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -72,6 +74,17 @@ void runUntrapped(const char* name, Procedure&& procedure)
     }
 }
 
+// The preview's picture box is an image to assistive technology, its viewport a pane;
+// Qt would offer both as a plain client area.
+QAccessibleInterface* previewAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(PictureBox::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    if (className == QLatin1String(ViewportFrame::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Pane);
+    return nullptr;
+}
+
 } // namespace
 
 QString programFile(const QString& programFolder, const QString& tail)
@@ -101,6 +114,7 @@ Form1::Form1(Form1Environment environment)
     createControls();
     placeControls();
     connectEvents();
+    describeControls();
     recordOwnPointers();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -225,6 +239,42 @@ void Form1::connectEvents()
     for (QWidget* part : ListView1->findChildren<QWidget*>())
         watchMouseMoves(part);
     watchMouseMoves(PushButton1);
+}
+
+// Names and descriptions for assistive technology; what the window shows stays as it is.
+void Form1::describeControls()
+{
+    QAccessible::installFactory(previewAccessible);
+
+    ListView1->setAccessibleName(QStringLiteral("Backgrounds"));
+    ListView1->setAccessibleDescription(
+        QStringLiteral("Pick a background to see it in the preview"));
+    Picture2->setAccessibleName(QStringLiteral("Preview"));
+    Picture1->setAccessibleName(QStringLiteral("Background picture"));
+    HScroll1->setAccessibleName(QStringLiteral("Scroll the preview horizontally"));
+    HScroll1->setAccessibleDescription(
+        QStringLiteral("Moves the background picture left and right inside the preview"));
+    VScroll1->setAccessibleName(QStringLiteral("Scroll the preview vertically"));
+    VScroll1->setAccessibleDescription(
+        QStringLiteral("Moves the background picture up and down inside the preview"));
+    PushButton1->setAccessibleName(PushButton1->text());
+    PushButton1->setAccessibleDescription(QStringLiteral(
+        "Makes a new presentation whose slide master carries the background in the preview"));
+
+    connect(Picture1, &PictureBox::pictureChanged, this, [this] { describePreview(); });
+}
+
+// The preview shows the selected row's background; before any row is selected it shows
+// background 1, which start-up puts there.
+void Form1::describePreview()
+{
+    const QTreeWidgetItem* row = ListView1->currentItem();
+    if (!row || !row->isSelected())
+        row = ListView1->topLevelItem(0);
+    const QString description =
+        row && !Picture1->picture().isNull() ? QStringLiteral("Shows ") + row->text(0) : QString();
+    Picture2->setAccessibleDescription(description);
+    Picture1->setAccessibleDescription(description);
 }
 
 void Form1::watchMouseMoves(QWidget* control)

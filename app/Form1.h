@@ -99,6 +99,8 @@ private:
     void createControls();
     void placeControls();
     void connectEvents();
+    void describeControls();
+    void describePreview();
     void Form_Unload();
     void ApplySkin();
     void recordOwnPointers();
