@@ -325,16 +325,18 @@ void TemplateFilesTest::fileSizeLimit()
 
 void TemplateFilesTest::handedToTheDesktop_data()
 {
-    QTest::addColumn<QByteArray>("script"); // empty: no xdg-open on the PATH
-    QTest::addColumn<QString>("failure");   // empty: none expected
+    QTest::addColumn<QByteArray>("script"); // the stand-in; empty: no xdg-open on the PATH
+    QTest::addColumn<QString>("failure");   // how the text starts; empty: none expected
 
-    QTest::newRow("opened") << QByteArray("printf '%s' \"$1\" > \"$0.argument\"\n") << QString();
+    const QByteArray record = "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.argument\"\n";
+    QTest::newRow("opened") << record << QString();
     QTest::newRow("no application for it")
-        << QByteArray("printf '%s' \"$1\" > \"$0.argument\"\nexit 3\n")
+        << record + "exit 3\n"
         << u"xdg-open ended with exit status 3 (no application was found for it)"_s;
-    QTest::newRow("odd exit status")
-        << QByteArray("printf '%s' \"$1\" > \"$0.argument\"\nexit 42\n")
-        << u"xdg-open ended with exit status 42"_s;
+    QTest::newRow("odd exit status") << record + "exit 42\n"
+                                     << u"xdg-open ended with exit status 42"_s;
+    QTest::newRow("cannot be started")
+        << QByteArray("#!/nonexistent/interpreter\n") << u"xdg-open could not be started: "_s;
     QTest::newRow("no xdg-open") << QByteArray() << u"xdg-open was not found on the PATH"_s;
 }
 
@@ -347,7 +349,7 @@ void TemplateFilesTest::handedToTheDesktop()
     QVERIFY(QDir().mkdir(bin));
     const QString standIn = QDir(bin).filePath(u"xdg-open"_s);
     if (!script.isEmpty()) {
-        QVERIFY(writeFile(standIn, "#!/bin/sh\n" + script));
+        QVERIFY(writeFile(standIn, script));
         QVERIFY(QFile::setPermissions(standIn, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     }
     const QByteArray oldPath = qgetenv("PATH");
@@ -362,7 +364,7 @@ void TemplateFilesTest::handedToTheDesktop()
 
     const QString written = QDir(folder).filePath(u"Vellomark Template.potx"_s);
     QCOMPARE(m_notifier->written(), QStringList{QDir::toNativeSeparators(written)});
-    if (!script.isEmpty())
+    if (script.contains("argument"))
         QTRY_COMPARE_WITH_TIMEOUT(readFile(standIn + u".argument"_s),
                                   QFile::encodeName(QDir::toNativeSeparators(written)), 30000);
     if (failure.isEmpty()) {
@@ -370,8 +372,11 @@ void TemplateFilesTest::handedToTheDesktop()
         return;
     }
     QTRY_COMPARE_WITH_TIMEOUT(m_notifier->failures().size(), 1, 30000);
-    QCOMPARE(m_notifier->failures()[0], u"Cannot open the template \"%1\": %2"_s.arg(
-                                            QDir::toNativeSeparators(written), failure));
+    // What follows the cause's start is the system's own wording.
+    const QString text = m_notifier->failures()[0];
+    QVERIFY2(text.startsWith(u"Cannot open the template \"%1\": %2"_s.arg(
+                 QDir::toNativeSeparators(written), failure)),
+             qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(TemplateFilesTest)
