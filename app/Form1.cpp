@@ -74,10 +74,12 @@ void runUntrapped(const char* name, Procedure&& procedure)
     }
 }
 
-// The preview's picture box is an image to assistive technology, its viewport a pane;
-// Qt would offer both as a plain client area.
-QAccessibleInterface* previewAccessible(const QString& className, QObject* object)
+// To assistive technology the window is a window, the preview's picture box an image and
+// its viewport a pane; Qt would offer all three as a plain client area.
+QAccessibleInterface* windowAccessible(const QString& className, QObject* object)
 {
+    if (className == QLatin1String(Form1::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     if (className == QLatin1String(PictureBox::staticMetaObject.className()))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
     if (className == QLatin1String(ViewportFrame::staticMetaObject.className()))
@@ -244,7 +246,7 @@ void Form1::connectEvents()
 // Names and descriptions for assistive technology; what the window shows stays as it is.
 void Form1::describeControls()
 {
-    QAccessible::installFactory(previewAccessible);
+    QAccessible::installFactory(windowAccessible);
 
     ListView1->setAccessibleName(QStringLiteral("Backgrounds"));
     ListView1->setAccessibleDescription(

@@ -43,9 +43,13 @@ struct Window
     QWidget* control(const QString& name) const
     {
         const std::pair<const char*, QWidget*> controls[] = {
-            {"ListView1", form->ListView1}, {"Picture2", form->Picture2},
-            {"Picture1", form->Picture1},   {"HScroll1", form->HScroll1},
-            {"VScroll1", form->VScroll1},   {"PushButton1", form->PushButton1},
+            {"Form1", form.get()},
+            {"ListView1", form->ListView1},
+            {"Picture2", form->Picture2},
+            {"Picture1", form->Picture1},
+            {"HScroll1", form->HScroll1},
+            {"VScroll1", form->VScroll1},
+            {"PushButton1", form->PushButton1},
         };
         for (const auto& [controlName, widget] : controls) {
             if (name == QLatin1String(controlName))
@@ -89,6 +93,8 @@ private slots:
         QTest::addColumn<QString>("description");
 
         const QString shows = QStringLiteral("Shows ") + rowText(1);
+        QTest::newRow("window") << QStringLiteral("Form1") << QAccessible::Window
+                                << QStringLiteral("Vellomark") << QString();
         QTest::newRow("list") << QStringLiteral("ListView1") << QAccessible::Tree
                               << QStringLiteral("Backgrounds")
                               << QStringLiteral("Pick a background to see it in the preview");
