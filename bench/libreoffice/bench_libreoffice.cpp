@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -126,9 +127,37 @@ QList<qint64> officeProcesses(const QString& profileUrl)
     return pids;
 }
 
+// The pipes in /tmp that the processes listen on: an office ended by a signal leaves
+// them behind.
+QStringList pipesOf(const QList<qint64>& pids)
+{
+    QSet<QByteArray> sockets;
+    for (qint64 pid : pids) {
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+        for (const QString& fd : fds.entryList(QDir::Files | QDir::System)) {
+            const QByteArray target = QFile::encodeName(QFile::symLinkTarget(fds.filePath(fd)));
+            const qsizetype at = target.indexOf("socket:[");
+            if (at >= 0)
+                sockets << target.mid(at + 8).chopped(1);
+        }
+    }
+    QStringList pipes;
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (table.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : table.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() >= 8 && sockets.contains(fields[6]) &&
+                fields[7].startsWith("/tmp/OSL_PIPE_"))
+                pipes << QFile::decodeName(fields[7]);
+        }
+    }
+    return pipes;
+}
+
 void endOffice(const QString& profileUrl)
 {
     const QList<qint64> pids = officeProcesses(profileUrl);
+    const QStringList pipes = pipesOf(pids);
     for (qint64 pid : pids)
         ::kill(static_cast<pid_t>(pid), SIGTERM);
     QElapsedTimer timer;
@@ -140,6 +169,8 @@ void endOffice(const QString& profileUrl)
         }
         QThread::msleep(50);
     }
+    for (const QString& pipe : pipes)
+        QFile::remove(pipe);
 }
 
 std::unique_ptr<Presenter> loadPresenter()
@@ -170,6 +201,16 @@ int main(int argc, char** argv)
     const QStringList headless = qEnvironmentVariable("VELLOMARK_LIBREOFFICE_HEADLESS") == u"1"
                                      ? QStringList{QStringLiteral("--headless")}
                                      : QStringList{};
+
+    // What the program's start-up pays for the presenter: loading the module, then the
+    // presence check (which starts the UNO runtime, but no office).
+    QElapsedTimer startup;
+    startup.start();
+    const std::unique_ptr<Presenter> checked = loadPresenter();
+    const double moduleLoad = startup.nsecsElapsed() / 1e9;
+    if (!checked->isInstalled())
+        qFatal("LibreOffice is not installed");
+    const double presenceCheck = startup.nsecsElapsed() / 1e9 - moduleLoad;
 
     // A background picture as the builder hands it over: a 1024 x 768 BMP.
     QTemporaryDir folder;
@@ -233,6 +274,8 @@ int main(int argc, char** argv)
                 median(oursWarm), median(pythonWarm), median(pythonWarmProcess), rounds);
     std::printf("%-30s %8.3f s %12.3f s %14.3f s   (%d rounds)\n", "cold: start to done",
                 median(oursCold), median(pythonCold), median(pythonColdProcess), coldRounds);
+    std::printf("start-up: module loaded in %.3f s, presence check %.3f s\n", moduleLoad,
+                presenceCheck);
     if (showSteps) {
         static const char* const names[] = {"connect",         "new presentation", "two slides",
                                             "show the window", "fill settings",    "picture",

@@ -109,7 +109,10 @@ void showWindow(Session& session, Document& document, bool visible)
     session.call(
         visible ? "show the presentation's window" : "hide the presentation's window", [&] {
             const Reference<css::frame::XFrame> frame(
-                document.model->getCurrentController()->getFrame(), UNO_SET_THROW);
+                Reference<css::frame::XController>(document.model->getCurrentController(),
+                                                   UNO_SET_THROW)
+                    ->getFrame(),
+                UNO_SET_THROW);
             const Reference<css::awt::XWindow> window(frame->getContainerWindow(), UNO_SET_THROW);
             window->setVisible(visible);
             if (visible) {

@@ -383,8 +383,11 @@ QList<PresentationFacts> OfficeProbe::presentations()
             !facts.masterBitmapName.isEmpty() && table->hasByName(toUno(facts.masterBitmapName));
 
         facts.location = fromUno(model->getURL());
+        const Reference<css::frame::XController> controller = model->getCurrentController();
+        const Reference<css::frame::XFrame> frame =
+            controller.is() ? controller->getFrame() : Reference<css::frame::XFrame>();
         const Reference<css::awt::XWindow2> window(
-            model->getCurrentController()->getFrame()->getContainerWindow(), UNO_QUERY);
+            frame.is() ? frame->getContainerWindow() : Reference<css::awt::XWindow>(), UNO_QUERY);
         facts.windowVisible = window.is() && window->isVisible();
         result << facts;
     }
