@@ -1,11 +1,12 @@
 #include "BuiltinEngine.h"
 #include "Document.h"
+#include "Packager.h"
 #include "PngEncoder.h"
-#include "TemplateWriter.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -62,17 +63,21 @@ void encodePng(benchmark::State& state)
     state.counters["png_bytes"] = double(size);
 }
 
+// The package as the engine writes it: the parts (with the PNG) zipped into a file.
 void writePackage(benchmark::State& state)
 {
+    QTemporaryDir dir;
     const builtin::Document document =
         clickDocument(busyPicture(int(state.range(0)), int(state.range(1))));
     const builtin::DocumentProperties properties{
         QStringLiteral("Vellomark Template"), QStringLiteral("Vellomark"),
         QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc()};
+    QFile file(dir.filePath(QStringLiteral("package.potx")));
     for (auto _ : state) {
-        const QByteArray package =
-            builtin::packageBytes(document, properties, builtin::PackageKind::Template);
-        benchmark::DoNotOptimize(package.constData());
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+        builtin::zipPackage(
+            builtin::packageParts(document, properties, builtin::PackageKind::Template), file);
+        file.close();
     }
 }
 

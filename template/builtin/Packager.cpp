@@ -182,7 +182,12 @@ void zipPackage(const std::vector<PackagePart>& parts, QIODevice& device)
 
 QByteArray zipPackage(const std::vector<PackagePart>& parts)
 {
+    // Room for every part as it is, so the buffer never has to move while it grows.
+    qsizetype size = 22;
+    for (const PackagePart& part : parts)
+        size += part.data.size() + 2 * (46 + part.name.size());
     QByteArray bytes;
+    bytes.reserve(size);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     zipPackage(parts, buffer);
