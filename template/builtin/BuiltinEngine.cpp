@@ -68,8 +68,14 @@ public:
     {
         if (!visible)
             return;
-        for (size_t i = 0; i < presentations.size(); ++i)
-            saveTemplate(m_settings, presentations[i]->document, presentations[i]->created, int(i));
+        for (size_t i = 0; i < presentations.size(); ++i) {
+            // Letting go never fails; a notifier that throws must not end the program.
+            try {
+                saveTemplate(m_settings, presentations[i]->document, presentations[i]->created,
+                             int(i));
+            } catch (...) {
+            }
+        }
     }
 
     Session(const Session&) = delete;

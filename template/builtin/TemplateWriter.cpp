@@ -26,14 +26,21 @@ struct Destination
     QString suffix;
     QString replacedFile; // set when an existing file is to be replaced
     int firstNumber = 1;
+    PackageKind kind = PackageKind::Template;
 };
 
 Destination destinationFor(const EngineSettings& settings, int sequence)
 {
     if (settings.outputFile.isEmpty())
-        return {settings.outputDirectory, templateBaseName, u"potx"_s, {}, 1};
+        return {settings.outputDirectory, templateBaseName, u"potx"_s, {}, 1,
+                PackageKind::Template};
     const QFileInfo file(settings.outputFile);
-    Destination destination{file.absolutePath(), file.completeBaseName(), file.suffix(), {}, 1};
+    Destination destination{file.absolutePath(),
+                            file.completeBaseName(),
+                            file.suffix(),
+                            {},
+                            1,
+                            packageKindFor(file.fileName()).value_or(PackageKind::Template)};
     if (sequence == 0)
         destination.replacedFile = file.absoluteFilePath();
     else
@@ -96,9 +103,7 @@ void saveTemplate(const EngineSettings& settings, const Document& document,
     try {
         const DocumentProperties properties{templateBaseName, u"Vellomark"_s, created,
                                             QDateTime::currentDateTimeUtc()};
-        const PackageKind kind =
-            packageKindFor(u"x."_s + destination.suffix).value_or(PackageKind::Template);
-        written = write(destination, packageParts(document, properties, kind));
+        written = write(destination, packageParts(document, properties, destination.kind));
     } catch (const Failure& failure) {
         settings.notifier->engineFailed(failure.description());
         return;

@@ -16,11 +16,15 @@ using XmlAttributes = std::initializer_list<std::pair<QString, QString>>;
 class XmlPart
 {
 public:
+    // Starts the part with its XML declaration.
     XmlPart();
 
+    // Opens an element; end() closes the innermost one still open.
     void start(const QString& name, XmlAttributes attributes = {});
     void end() { m_writer.writeEndElement(); }
+    // An element without content, written as <name .../>.
     void empty(const QString& name, XmlAttributes attributes = {});
+    // An element holding only the text, escaped as needed.
     void textElement(const QString& name, const QString& text, XmlAttributes attributes = {});
 
     // The finished part; the writer is not used after.
