@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <set>
@@ -31,6 +32,7 @@ private slots:
     void unwritableFolder();
     void fileSizeLimit_data();
     void fileSizeLimit();
+    void fullDisk();
     void handedToTheDesktop_data();
     void handedToTheDesktop();
 
@@ -321,6 +323,41 @@ void TemplateFilesTest::fileSizeLimit()
              qPrintable(run.failures[0]));
     QVERIFY2(run.failures[0].contains(u"File too large"_s), qPrintable(run.failures[0]));
     QCOMPARE(folderContents(m_dir->path()), before);
+}
+
+void TemplateFilesTest::fullDisk()
+{
+    const QString unshare = QStandardPaths::findExecutable(u"unshare"_s);
+    if (unshare.isEmpty())
+        QSKIP("unshare (util-linux) is not installed; no small filesystem can be made");
+    const QString disk = path(u"disk"_s);
+    QVERIFY(QDir().mkdir(disk));
+
+    // In a mount namespace of its own, so the small filesystem goes when the shell ends:
+    // an earlier template takes a little of its 48 KB, the writer tries to add one more,
+    // then the shell tells what the filesystem holds.
+    const QString script = u"mount -t tmpfs -o size=48k none \"$1\" || exit 77\n"
+                           u"printf 'an earlier template' > \"$1/Vellomark Template.potx\"\n"
+                           u"\"$2\" --folder \"$1\"\n"
+                           u"echo \"exit: $?\"\n"
+                           u"echo \"holds:\"; ls -A \"$1\"\n"
+                           u"echo \"earlier:\"; cat \"$1/Vellomark Template.potx\"; echo\n"_s;
+    QProcess shell;
+    shell.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    shell.start(unshare, {u"--mount"_s, u"--propagation"_s, u"private"_s, u"sh"_s, u"-c"_s, script,
+                          u"sh"_s, disk, helperPath()});
+    QVERIFY2(shell.waitForFinished(120000), "the shell did not finish in two minutes");
+    if (shell.exitCode() == 77 || shell.exitCode() == 1)
+        QSKIP("a small filesystem cannot be mounted here (it needs root)");
+    const QStringList lines = QString::fromUtf8(shell.readAllStandardOutput()).split(u'\n');
+
+    const QString named = QDir(disk).filePath(u"Vellomark Template 2.potx"_s);
+    QVERIFY2(lines.size() > 6, qPrintable(lines.join(u'\n')));
+    QCOMPARE(lines[0], u"failed: Cannot save the template \"%1\": No space left on device"_s.arg(
+                           QDir::toNativeSeparators(named)));
+    QCOMPARE(lines[1], u"exit: 1"_s);
+    QCOMPARE(lines.mid(2, 5), (QStringList{u"holds:"_s, u"Vellomark Template.potx"_s, u"earlier:"_s,
+                                           u"an earlier template"_s, QString()}));
 }
 
 void TemplateFilesTest::handedToTheDesktop_data()
