@@ -643,7 +643,11 @@ public:
                     m_session->connection().desktop()->loadComponentFromURL(
                         "private:factory/simpress", "_blank", 0,
                         Sequence<css::beans::PropertyValue>(&hidden, 1)),
-                    UNO_QUERY_THROW);
+                    UNO_QUERY);
+                if (!model.is()) {
+                    throw AutomationError("LibreOffice Impress could not create a presentation: "
+                                          "the office gave no document");
+                }
                 auto created = documentFor(model);
                 if (created->slides->getCount() == 1)
                     created->standInSlide.set(created->slides->getByIndex(0), UNO_QUERY_THROW);

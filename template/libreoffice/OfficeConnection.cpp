@@ -68,27 +68,30 @@ Reference<css::uno::XComponentContext> bootstrapLocalContext()
 
 Reference<css::uno::XComponentContext> localContext()
 {
+    // Kept for the life of the process on purpose: releasing it while the process exits
+    // would run UNO code when the runtime's own static objects may already be gone.
     static std::once_flag started;
-    static Reference<css::uno::XComponentContext> context;
+    static Reference<css::uno::XComponentContext>* context = nullptr;
     static std::string failure;
     std::call_once(started, [] {
         try {
-            context = bootstrapLocalContext();
+            context = new Reference<css::uno::XComponentContext>(bootstrapLocalContext());
         } catch (const AutomationError& e) {
             failure = e.what();
+        } catch (...) {
+            failure = "The LibreOffice runtime cannot be started";
         }
         // The bridge writes to the office's pipe without suppressing SIGPIPE, so an office
         // that ends while a request is on its way would end us too. Ignore the signal
         // (the write fails and the call reports the lost connection) unless the program
         // has already decided what SIGPIPE does.
-        struct sigaction current
-        {};
+        struct sigaction current = {};
         if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
             std::signal(SIGPIPE, SIG_IGN);
     });
-    if (!context.is())
+    if (!context)
         throw AutomationError(failure);
-    return context;
+    return *context;
 }
 
 // Notes that the bridge has gone, whoever closed it.
@@ -112,8 +115,6 @@ OfficeConnection::OfficeConnection()
 std::unique_ptr<OfficeConnection> OfficeConnection::connect(const std::string& pipeName)
 {
     const Reference<css::uno::XComponentContext> local = localContext();
-    std::unique_ptr<OfficeConnection> connection(new OfficeConnection());
-
     Reference<css::connection::XConnection> pipe;
     try {
         pipe =
@@ -125,6 +126,7 @@ std::unique_ptr<OfficeConnection> OfficeConnection::connect(const std::string& p
                               "\": " + utf8(e.Message));
     }
 
+    std::unique_ptr<OfficeConnection> connection(new OfficeConnection());
     try {
         Reference<css::bridge::XBridge> bridge =
             css::bridge::BridgeFactory::create(local)->createBridge({}, "urp", pipe, {});

@@ -168,6 +168,28 @@ QString bitmapModeName(css::drawing::BitmapMode mode)
 
 // ---------------------------------------------------------------------------------------
 
+HangGuard::HangGuard(std::chrono::seconds bound, std::function<void()> beforeAbort)
+    : m_thread([this, bound, beforeAbort = std::move(beforeAbort)] {
+        std::unique_lock lock(m_mutex);
+        if (m_done.wait_for(lock, bound, [this] { return m_finished; }))
+            return;
+        beforeAbort();
+        qFatal("the test did not finish within %d seconds", int(bound.count()));
+    })
+{}
+
+HangGuard::~HangGuard()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_finished = true;
+    }
+    m_done.notify_one();
+    m_thread.join();
+}
+
+// ---------------------------------------------------------------------------------------
+
 OfficeSandbox::OfficeSandbox()
 {
     if (!m_home.isValid())

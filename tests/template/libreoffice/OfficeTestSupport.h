@@ -10,9 +10,29 @@
 #include <QSet>
 #include <QString>
 #include <QTemporaryDir>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace vellomark::testing {
+
+// Ends the test run when a test does not finish in time (a hang is a failure too), after
+// `beforeAbort` has cleaned up what must not outlive the test.
+class HangGuard
+{
+public:
+    HangGuard(std::chrono::seconds bound, std::function<void()> beforeAbort);
+    ~HangGuard();
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_thread;
+};
 
 // A temporary HOME with the office's profile in it, and the environment that makes the
 // presenter use it headless: VELLOMARK_LIBREOFFICE_PROFILE, VELLOMARK_LIBREOFFICE_HEADLESS,

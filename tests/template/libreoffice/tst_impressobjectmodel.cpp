@@ -32,6 +32,7 @@ private:
     QList<PresentationFacts> takeOfficePresentations();
 
     std::unique_ptr<OfficeSandbox> m_sandbox;
+    std::unique_ptr<HangGuard> m_guard;
     std::unique_ptr<Presenter> m_presenter;
 };
 
@@ -39,6 +40,8 @@ void ImpressObjectModelTest::initTestCase()
 {
     m_sandbox = std::make_unique<OfficeSandbox>();
     QVERIFY(m_sandbox->isValid());
+    m_guard =
+        std::make_unique<HangGuard>(std::chrono::seconds(300), [this] { m_sandbox->endOffices(); });
     QString whyNot;
     m_presenter = loadLibreOfficePresenter(&whyNot);
     QVERIFY2(m_presenter, qPrintable(whyNot));
@@ -46,6 +49,7 @@ void ImpressObjectModelTest::initTestCase()
 
 void ImpressObjectModelTest::cleanupTestCase()
 {
+    m_guard.reset();
     m_presenter.reset();
     m_sandbox.reset();
 }

@@ -98,6 +98,7 @@ void LibreOfficeBuilderTest::buildsThePresentation()
 {
     QFETCH(bool, officeRunsBefore);
     QFETCH(int, clicks);
+    HangGuard guard(std::chrono::seconds(180), [this] { m_sandbox->endOffices(); });
 
     // A process keeps one bridge to an office at a time: a second one to the same office
     // would share the first one's proxies and close itself. So the probe lets go before
@@ -161,6 +162,7 @@ void LibreOfficeBuilderTest::storedCopyShowsThePicture()
 {
     QFETCH(QString, fileName);
     QFETCH(QString, filter);
+    HangGuard guard(std::chrono::seconds(300), [this] { m_sandbox->endOffices(); });
 
     runBuilder(1);
     if (QTest::currentTestFailed())

@@ -10,45 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
-#include <atomic>
-#include <condition_variable>
 #include <csignal>
-#include <mutex>
-#include <thread>
 
 using namespace vellomark;
 using namespace vellomark::presentation;
 using namespace vellomark::testing;
 
 namespace {
-
-// Ends the test run if a test does not finish in time: a hang is a failure too.
-class HangGuard
-{
-public:
-    explicit HangGuard(std::chrono::seconds bound)
-        : m_thread([this, bound] {
-            std::unique_lock lock(m_mutex);
-            if (!m_done.wait_for(lock, bound, [this] { return m_finished; }))
-                qFatal("the test did not finish within %d seconds", int(bound.count()));
-        })
-    {}
-    ~HangGuard()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_finished = true;
-        }
-        m_done.notify_one();
-        m_thread.join();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-    bool m_finished = false;
-    std::thread m_thread;
-};
 
 // Stand-ins that pass everything through to the real objects and run an action right
 // after the second slide was added, in the middle of the builder's run.
@@ -218,7 +186,7 @@ void LibreOfficeFailuresTest::officeGoesAwayDuringARun()
 {
     QFETCH(int, signal);
     QFETCH(QString, cause);
-    HangGuard guard(std::chrono::seconds(120));
+    HangGuard guard(std::chrono::seconds(120), [this] { m_sandbox->endOffices(); });
 
     QString whyNot;
     const std::unique_ptr<Presenter> presenter = loadLibreOfficePresenter(&whyNot);
@@ -280,7 +248,7 @@ void LibreOfficeFailuresTest::officeCannotBeUsed()
     QFETCH(bool, withoutDisplay);
     QFETCH(bool, installed);
     QFETCH(QString, failure);
-    HangGuard guard(std::chrono::seconds(60));
+    HangGuard guard(std::chrono::seconds(60), [this] { m_sandbox->endOffices(); });
 
     if (!soffice.isEmpty()) {
         const QString program =
