@@ -11,7 +11,9 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -186,6 +188,29 @@ inline QString firstDifference(const QByteArray& actual, const QByteArray& expec
     return QStringLiteral("first difference at character %1:\n  expected ...%2\n  actual   ...%3")
         .arg(at)
         .arg(QString::fromUtf8(expected.mid(from, 120)), QString::fromUtf8(actual.mid(from, 120)));
+}
+
+// Runs the repository's package validator on the file: empty when it passes, else what
+// it found. Sets skipped when xmllint, which it needs, is not installed.
+inline QString validatorProblems(const QString& file, bool& skipped)
+{
+    skipped = QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty();
+    if (skipped)
+        return {};
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        return QStringLiteral("python3 is not installed; the validator cannot run");
+    QProcess validator;
+    validator.setProcessChannelMode(QProcess::MergedChannels);
+    validator.start(python, {QStringLiteral(OOXML_CHECK_SCRIPT), file});
+    if (!validator.waitForFinished(120000)) {
+        validator.kill();
+        validator.waitForFinished();
+        return QStringLiteral("the validator did not finish in two minutes");
+    }
+    if (validator.exitStatus() == QProcess::NormalExit && validator.exitCode() == 0)
+        return {};
+    return QString::fromLocal8Bit(validator.readAll());
 }
 
 } // namespace vellomark::builtin::test

@@ -5,8 +5,6 @@
 #include "TemplateWriter.h"
 
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QXmlStreamReader>
@@ -84,11 +82,6 @@ QByteArray backgroundElement(const QByteArray& xml)
     return from < 0 || to < 0 ? QByteArray() : xml.mid(from, to + 7 - from);
 }
 
-QString validatorPath()
-{
-    return QStringLiteral(OOXML_CHECK_SCRIPT);
-}
-
 } // namespace
 
 void PackagePartsTest::partsAreExact_data()
@@ -144,6 +137,26 @@ void PackagePartsTest::packageHoldsThePartsInOrder()
         QCOMPARE(date, quint16((1 << 5) | 1));
     }
     QCOMPARE(test::localHeaderStamps(package).size(), entries.size());
+
+    // Every part has a content type, by its extension or of its own.
+    QXmlStreamReader types(entries.front().data);
+    QStringList defaults;
+    QStringList overrides;
+    while (!types.atEnd()) {
+        if (types.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (types.name() == u"Default")
+            defaults.append(types.attributes().value(u"Extension"_s).toString());
+        else if (types.name() == u"Override")
+            overrides.append(types.attributes().value(u"PartName"_s).toString());
+    }
+    for (const test::ZipEntry& entry : entries) {
+        if (entry.name == u"[Content_Types].xml")
+            continue;
+        QVERIFY2(overrides.contains(u'/' + entry.name) ||
+                     defaults.contains(entry.name.section(u'.', -1)),
+                 qPrintable(entry.name + u" has no content type"_s));
+    }
 
     QImage stored;
     QVERIFY(stored.loadFromData(entries.back().data, "PNG"));
@@ -347,12 +360,6 @@ void PackagePartsTest::writtenFilesPassTheValidator()
     QFETCH(Document, document);
     QFETCH(QString, fileName);
 
-    if (QStandardPaths::findExecutable(u"xmllint"_s).isEmpty())
-        QSKIP("xmllint is not installed (Debian: libxml2-utils); the schemas cannot be checked");
-    const QString python = QStandardPaths::findExecutable(u"python3"_s);
-    if (python.isEmpty())
-        QSKIP("python3 is not installed; the validator cannot run");
-
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(fileName);
@@ -361,12 +368,11 @@ void PackagePartsTest::writtenFilesPassTheValidator()
     file.write(packageBytes(document, fixedProperties(), *packageKindFor(path)));
     file.close();
 
-    QProcess validator;
-    validator.setProcessChannelMode(QProcess::MergedChannels);
-    validator.start(python, {validatorPath(), path});
-    QVERIFY2(validator.waitForFinished(120000), "the validator did not finish in two minutes");
-    QVERIFY2(validator.exitStatus() == QProcess::NormalExit && validator.exitCode() == 0,
-             validator.readAll().constData());
+    bool skipped = false;
+    const QString problems = test::validatorProblems(path, skipped);
+    if (skipped)
+        QSKIP("xmllint is not installed (Debian: libxml2-utils); the schemas cannot be checked");
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 QTEST_GUILESS_MAIN(PackagePartsTest)

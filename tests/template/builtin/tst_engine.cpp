@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -22,6 +23,7 @@ private slots:
 
     void builderSequenceWritesTheTemplate_data();
     void builderSequenceWritesTheTemplate();
+    void twoWritesDifferOnlyInTheirTimes();
     void slideIndexBounds_data();
     void slideIndexBounds();
     void slidesGoWhereTheIndexSays();
@@ -139,6 +141,40 @@ void BuiltinEngineTest::builderSequenceWritesTheTemplate()
     QVERIFY(
         stored.loadFromData(builtin::test::entryData(entries, u"ppt/media/image1.png"_s), "PNG"));
     QCOMPARE(stored.convertToFormat(QImage::Format_RGB32), picture);
+
+    bool skipped = false;
+    const QString problems = builtin::test::validatorProblems(target, skipped);
+    if (skipped)
+        QSKIP("xmllint is not installed (Debian: libxml2-utils); the schemas cannot be checked");
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+void BuiltinEngineTest::twoWritesDifferOnlyInTheirTimes()
+{
+    const QString bmp = writeBmp(builtin::test::busyPicture(96, 64));
+    const auto presenter = builtin::makeBuiltinPresenter(folderSettings());
+    builtin::test::runBuilderSequence(*presenter, utf8(bmp));
+    builtin::test::runBuilderSequence(*presenter, utf8(bmp));
+    QCOMPARE(templatesWritten(),
+             (QStringList{u"Vellomark Template 2.potx"_s, u"Vellomark Template.potx"_s}));
+
+    const auto first =
+        builtin::test::readZip(readFile(m_dir->filePath(u"out/Vellomark Template.potx"_s)));
+    const auto second =
+        builtin::test::readZip(readFile(m_dir->filePath(u"out/Vellomark Template 2.potx"_s)));
+    QCOMPARE(first.size(), size_t(21));
+    QCOMPARE(second.size(), first.size());
+    // The times are the document's own; blanked, the two are the same.
+    const QRegularExpression times(u"(<dcterms:(created|modified) [^>]*>)[^<]*"_s);
+    for (size_t i = 0; i < first.size(); ++i) {
+        QCOMPARE(first[i].name, second[i].name);
+        if (first[i].name != u"docProps/core.xml") {
+            QVERIFY2(first[i].data == second[i].data, qPrintable(first[i].name));
+            continue;
+        }
+        QCOMPARE(QString::fromUtf8(first[i].data).replace(times, u"\\1"_s),
+                 QString::fromUtf8(second[i].data).replace(times, u"\\1"_s));
+    }
 }
 
 void BuiltinEngineTest::slideIndexBounds_data()
@@ -475,4 +511,4 @@ void BuiltinEngineTest::outputFileEndingIsChecked()
 }
 
 QTEST_GUILESS_MAIN(BuiltinEngineTest)
-#include "tst_builtinengine.moc"
+#include "tst_engine.moc"
