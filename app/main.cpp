@@ -159,5 +159,6 @@ int main(int argc, char* argv[])
     }
 
     QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.vellomark.Vellomark"));
     return runWindow(commandLine.presenter);
 }

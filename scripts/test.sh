@@ -16,4 +16,10 @@ cmake --build build -j "$jobs"
 echo "== Windows build check"
 scripts/check-windows-build.sh
 
+echo "== Accessibility check"
+scripts/check-accessibility.sh build/app/vellomark
+
+echo "== Debian package check"
+scripts/check-debian-package.sh
+
 echo "== All checks passed"
