@@ -1,5 +1,6 @@
 #include "PictureFile.h"
 
+#include "LargeMemory.h"
 #include "ObjectModel.h"
 
 #include <QDir>
@@ -33,8 +34,14 @@ QImage readPictureFile(const QString& path)
         cannotRead(path, file.errorString());
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
-    QImage picture = reader.read();
-    if (picture.isNull())
+    // Readers that can fill a picture made beforehand (BMP can) get one with large pages.
+    QImage picture;
+    if (reader.size().isValid() && reader.imageFormat() != QImage::Format_Invalid) {
+        picture = QImage(reader.size(), reader.imageFormat());
+        if (!picture.isNull())
+            preferLargePages(picture.bits(), size_t(picture.sizeInBytes()));
+    }
+    if (!reader.read(&picture))
         cannotRead(path, reader.errorString());
     return picture;
 }

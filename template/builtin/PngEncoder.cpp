@@ -1,5 +1,7 @@
 #include "PngEncoder.h"
 
+#include "LargeMemory.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -67,13 +69,21 @@ QImage pixelsFor(const QImage& picture, PngColour& colour)
 
 // Each row becomes its "Sub" filter byte followed by the differences to the pixel on the
 // left, which is what lets deflate at its fastest level still find runs in photographs.
-QByteArray subFilteredRows(const QImage& pixels, PngColour colour)
+struct FilteredRows
+{
+    LargeBuffer data;
+    std::size_t size = 0;
+};
+
+FilteredRows subFilteredRows(const QImage& pixels, PngColour colour)
 {
     const int width = pixels.width();
     const int bytesPerPixel = channels(colour);
     const qsizetype rowBytes = 1 + qsizetype(width) * bytesPerPixel;
-    QByteArray filtered(rowBytes * pixels.height(), Qt::Uninitialized);
-    auto* out = reinterpret_cast<std::uint8_t*>(filtered.data());
+    FilteredRows filtered;
+    filtered.size = std::size_t(rowBytes) * std::size_t(pixels.height());
+    filtered.data = allocateLargeBuffer(filtered.size);
+    std::uint8_t* out = filtered.data.get();
 
     for (int y = 0; y < pixels.height(); ++y) {
         *out++ = subFilter;
@@ -142,19 +152,19 @@ struct FreeCompressor
 
 // One IDAT chunk holding the whole zlib stream, compressed straight into the output: the
 // picture is never copied once more.
-void appendImageData(QByteArray& out, const QByteArray& filtered, int level)
+void appendImageData(QByteArray& out, const FilteredRows& filtered, int level)
 {
     std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor(
         libdeflate_alloc_compressor(std::clamp(level, 0, 12)));
     if (!compressor)
         throw std::runtime_error("Out of memory while compressing the picture.");
-    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), size_t(filtered.size()));
+    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), filtered.size);
     const qsizetype lengthAt = out.size();
     out.resize(lengthAt + 8 + qsizetype(bound) + 4 + 12); // and the IEND chunk
+    preferLargePages(out.data() + lengthAt, bound);
     std::memcpy(out.data() + lengthAt + 4, "IDAT", 4);
-    const size_t written =
-        libdeflate_zlib_compress(compressor.get(), filtered.constData(), size_t(filtered.size()),
-                                 out.data() + lengthAt + 8, bound);
+    const size_t written = libdeflate_zlib_compress(
+        compressor.get(), filtered.data.get(), filtered.size, out.data() + lengthAt + 8, bound);
     // PNG chunks are limited to 2^31 - 1 bytes.
     if (written == 0 || written > 0x7FFFFFFFu)
         throw std::runtime_error("The picture is too large for a PNG file.");

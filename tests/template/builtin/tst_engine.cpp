@@ -33,6 +33,8 @@ private slots:
     void unreadablePictureIsNamed_data();
     void unreadablePictureIsNamed();
     void pictureIsReadAtOnce();
+    void everyKindOfBitmapKeepsItsPixels_data();
+    void everyKindOfBitmapKeepsItsPixels();
     void invalidCallsFailClearly_data();
     void invalidCallsFailClearly();
     void onlyAVisibleApplicationWrites_data();
@@ -361,6 +363,38 @@ void BuiltinEngineTest::pictureIsReadAtOnce()
                                                          u"ppt/media/image1.png"_s),
                                 "PNG"));
     QCOMPARE(stored.convertToFormat(QImage::Format_RGB32), picture);
+}
+
+void BuiltinEngineTest::everyKindOfBitmapKeepsItsPixels_data()
+{
+    QTest::addColumn<QImage>("picture");
+    const QImage colour = builtin::test::quadrantPicture(61, 37);
+    QTest::newRow("24-bit") << colour;
+    QTest::newRow("8-bit grey") << colour.convertToFormat(QImage::Format_Grayscale8);
+    QTest::newRow("8-bit palette") << colour.convertToFormat(QImage::Format_Indexed8);
+    QTest::newRow("1-bit") << colour.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+}
+
+void BuiltinEngineTest::everyKindOfBitmapKeepsItsPixels()
+{
+    QFETCH(QImage, picture);
+
+    const QString bmp = writeBmp(picture);
+    const QString target = m_dir->filePath(u"kinds.potx"_s);
+    {
+        const auto presenter =
+            builtin::makeBuiltinPresenter(builtin::EngineSettings::forFile(target, m_notifier));
+        const auto app = presenter->createApplication();
+        app->presentations()->add(msoTrue);
+        app->setVisible(msoTrue);
+        app->activePresentation()->slideMaster()->background()->fill()->userPicture(utf8(bmp));
+    }
+    QImage stored;
+    QVERIFY(stored.loadFromData(builtin::test::entryData(builtin::test::readZip(readFile(target)),
+                                                         u"ppt/media/image1.png"_s),
+                                "PNG"));
+    QCOMPARE(stored.convertToFormat(QImage::Format_RGB32),
+             picture.convertToFormat(QImage::Format_RGB32));
 }
 
 void BuiltinEngineTest::invalidCallsFailClearly_data()

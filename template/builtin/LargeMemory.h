@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace vellomark::builtin {
+
+// Asks the operating system to back the buffer with large pages where it can. A picture's
+// buffers are megabytes that are touched once; on virtual machines, taking fresh memory
+// one small page at a time costs as much as compressing the picture. Only a hint: it
+// changes nothing but speed, and does nothing where large pages are not offered.
+void preferLargePages(void* data, std::size_t size);
+
+struct LargeBufferDeleter
+{
+    void operator()(std::uint8_t* data) const;
+};
+
+// A buffer of the size, aligned so that all of it can have large pages. Throws
+// std::bad_alloc when there is not enough memory.
+using LargeBuffer = std::unique_ptr<std::uint8_t[], LargeBufferDeleter>;
+LargeBuffer allocateLargeBuffer(std::size_t size);
+
+} // namespace vellomark::builtin
