@@ -5,6 +5,7 @@
 #include "ProcedureError.h"
 #include "Trap.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImageWriter>
 #include <QTemporaryFile>
@@ -24,6 +25,24 @@ T& required(const std::shared_ptr<T>& object, const char* what)
     return *object;
 }
 
+// Writes the bytes through an unbuffered handle of the file. Qt reports a short write (a
+// full disk, a file size limit) as a success of fewer bytes, without a cause; writing the
+// rest fails at once and gives the cause. Returns the cause, or nothing.
+QString writeAll(QFile& file, const QByteArray& bytes)
+{
+    QFile handle;
+    if (!handle.open(file.handle(), QIODevice::WriteOnly | QIODevice::Unbuffered,
+                     QFileDevice::DontCloseHandle))
+        return handle.errorString();
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = handle.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return handle.errorString();
+        done += written;
+    }
+    return {};
+}
+
 // Writes the picture as a BMP into a new, uniquely named file that only the owner can
 // read, created exclusively in the directory: never a file that was there before.
 // Returns the file's path; on failure removes what it created and throws.
@@ -37,13 +56,22 @@ QString writeTemporaryPicture(const QImage& picture)
                           .arg(QDir::toNativeSeparators(directory), file.errorString()));
     }
     const QString path = file.fileName();
-    QImageWriter writer(&file, "bmp");
-    const bool written = !picture.isNull() && writer.write(picture) && file.flush();
-    const QString cause = picture.isNull()       ? QStringLiteral("the preview shows no picture")
-                          : writer.error() != 0 ? writer.errorString()
-                                                 : file.errorString();
+    // The whole bitmap first, so that a failing file is told apart from a failing picture.
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "bmp");
+    QString cause;
+    if (picture.isNull())
+        cause = QStringLiteral("the preview shows no picture");
+    else if (!writer.write(picture))
+        cause = writer.errorString();
+    else
+        cause = writeAll(file, bitmap);
     file.close();
-    if (!written || file.error() != QFileDevice::NoError) {
+    if (cause.isEmpty() && file.error() != QFileDevice::NoError)
+        cause = file.errorString();
+    if (!cause.isEmpty()) {
         QFile::remove(path);
         throw Failure(QStringLiteral("Cannot write the picture to \"%1\": %2")
                           .arg(QDir::toNativeSeparators(path), cause));
