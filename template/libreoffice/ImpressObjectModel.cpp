@@ -43,10 +43,8 @@ using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
 using css::uno::UNO_SET_THROW;
 
-namespace {
-
 // A presentation as this application knows it.
-struct Document
+struct ImpressDocument
 {
     Reference<css::frame::XModel> model;
     Reference<css::drawing::XDrawPages> slides;
@@ -57,17 +55,16 @@ struct Document
     bool shown = false;
 };
 
-// What all objects of one application share.
-class Session
+class ImpressSession
 {
 public:
-    explicit Session(std::unique_ptr<OfficeConnection> connection)
+    explicit ImpressSession(std::unique_ptr<OfficeConnection> connection)
         : m_connection(std::move(connection))
     {}
 
     // A presentation that nobody has seen (its window was never shown, or hidden again)
     // could never be reached by the person: it goes with the application.
-    ~Session()
+    ~ImpressSession()
     {
         for (const auto& document : created) {
             if (document->shown)
@@ -90,21 +87,32 @@ public:
     }
 
     void throwIfClosed(std::string_view what) const { m_connection->throwIfClosed(what); }
+    bool isClosed() const
+    {
+        try {
+            throwIfClosed("go on");
+            return false;
+        } catch (const AutomationError&) {
+            return true;
+        }
+    }
 
     OfficeConnection& connection() { return *m_connection; }
 
     // The presentations this application created, oldest first.
-    std::vector<std::shared_ptr<Document>> created;
+    std::vector<std::shared_ptr<ImpressDocument>> created;
     bool visible = false;
 
 private:
     std::unique_ptr<OfficeConnection> m_connection;
 };
 
-using SessionPtr = std::shared_ptr<Session>;
-using DocumentPtr = std::shared_ptr<Document>;
+namespace {
 
-void showWindow(Session& session, Document& document, bool visible)
+using SessionPtr = std::shared_ptr<ImpressSession>;
+using DocumentPtr = std::shared_ptr<ImpressDocument>;
+
+void showWindow(ImpressSession& session, ImpressDocument& document, bool visible)
 {
     session.call(
         visible ? "show the presentation's window" : "hide the presentation's window", [&] {
@@ -612,7 +620,7 @@ private:
 
 DocumentPtr documentFor(Reference<css::frame::XModel> model)
 {
-    auto document = std::make_shared<Document>();
+    auto document = std::make_shared<ImpressDocument>();
     document->model = std::move(model);
     document->slides.set(
         Reference<css::drawing::XDrawPagesSupplier>(document->model, UNO_QUERY_THROW)
@@ -719,9 +727,21 @@ private:
 
 } // namespace
 
-std::shared_ptr<Application> makeImpressApplication(std::unique_ptr<OfficeConnection> connection)
+std::shared_ptr<Application> makeImpressApplication(std::unique_ptr<OfficeConnection> connection,
+                                                    std::weak_ptr<ImpressSession>* session)
 {
-    return std::make_shared<ImpressApplication>(std::make_shared<Session>(std::move(connection)));
+    auto shared = std::make_shared<ImpressSession>(std::move(connection));
+    if (session)
+        *session = shared;
+    return std::make_shared<ImpressApplication>(std::move(shared));
+}
+
+std::shared_ptr<Application> applicationOn(const std::weak_ptr<ImpressSession>& session)
+{
+    const SessionPtr shared = session.lock();
+    if (!shared || shared->isClosed())
+        return nullptr;
+    return std::make_shared<ImpressApplication>(shared);
 }
 
 } // namespace vellomark::libreoffice

@@ -79,9 +79,11 @@ std::shared_ptr<presentation::Application> LibreOfficePresenter::createApplicati
         throw AutomationError("LibreOffice Impress cannot show a window: no display");
     localContext();
 
+    if (auto application = applicationOn(m_liveSession))
+        return application;
     if (!m_lastPipe.empty()) {
         try {
-            return makeImpressApplication(OfficeConnection::connect(m_lastPipe));
+            return makeImpressApplication(OfficeConnection::connect(m_lastPipe), &m_liveSession);
         } catch (const NoOfficeOnPipe&) {
             m_lastPipe.clear(); // that office has ended: start one
         }
@@ -120,7 +122,7 @@ std::shared_ptr<presentation::Application> LibreOfficePresenter::createApplicati
         try {
             auto connection = OfficeConnection::connect(pipe);
             m_lastPipe = pipe;
-            return makeImpressApplication(std::move(connection));
+            return makeImpressApplication(std::move(connection), &m_liveSession);
         } catch (const NoOfficeOnPipe&) {
             // Not accepting yet.
         } catch (const AutomationError&) {

@@ -5,10 +5,13 @@
 
 #include "Presenter.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace vellomark::libreoffice {
+
+class ImpressSession;
 
 struct LibreOfficeOptions
 {
@@ -35,14 +38,16 @@ public:
     // The office's program can be found and the UNO runtime starts. Starts no office.
     bool isInstalled() override;
 
-    // Reaches the office this presenter used last if it still runs; otherwise starts
-    // the office's program with a pipe of our own and connects to it (an office that
-    // already runs for the same profile takes the request over and answers instead).
+    // The application whose objects are still in use, if any; else reaches the office
+    // this presenter used last if it still runs; otherwise starts the office's program
+    // with a pipe of our own and connects to it (an office that already runs for the same
+    // profile takes the request over and answers instead).
     std::shared_ptr<presentation::Application> createApplication() override;
 
 private:
     LibreOfficeOptions m_options;
     std::string m_lastPipe; // where the office we reached last accepts connections
+    std::weak_ptr<ImpressSession> m_liveSession;
 };
 
 } // namespace vellomark::libreoffice

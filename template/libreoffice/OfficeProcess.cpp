@@ -109,7 +109,11 @@ std::unique_ptr<OfficeProcess> OfficeProcess::start(const std::vector<std::strin
     posix_spawnattr_setsigdefault(&attributes, &allSignals);
     posix_spawnattr_setflags(&attributes,
                              POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // Nothing of ours stays open in the office: were it to hold our standard output, a
+    // pipe we write to would not end until the office does.
     posix_spawn_file_actions_addopen(&fileActions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fileActions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fileActions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
     pid_t pid = 0;
     const int error = posix_spawn(&pid, argv[0], &fileActions, &attributes, argv.data(), environ);

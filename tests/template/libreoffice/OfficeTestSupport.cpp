@@ -297,7 +297,13 @@ OfficeProbe::OfficeProbe(const OfficeSandbox& sandbox)
                                 QStringLiteral("--norestore"),
                                 QStringLiteral("--nologo"),
                                 QStringLiteral("--nodefault")};
-    if (!QProcess::startDetached(QStringLiteral("soffice"), arguments)) {
+    // Not holding our output open: a pipe reading the test's output ends with the test.
+    QProcess office;
+    office.setProgram(QStringLiteral("soffice"));
+    office.setArguments(arguments);
+    office.setStandardOutputFile(QProcess::nullDevice());
+    office.setStandardErrorFile(QProcess::nullDevice());
+    if (!office.startDetached()) {
         m_error = QStringLiteral("soffice cannot be started");
         return;
     }

@@ -23,6 +23,7 @@ private slots:
     void addsSlides_data();
     void addsSlides();
     void fillsTheSlideMaster();
+    void applicationsInUseTogetherShareTheOffice();
     void presentationNeverShownGoesWithTheApplication_data();
     void presentationNeverShownGoesWithTheApplication();
 
@@ -91,7 +92,8 @@ void ImpressObjectModelTest::addsSlides()
     QFETCH(QList<int>, layouts);
     QFETCH(QString, failure);
 
-    {
+    // An object model failure fails the test; it must not end the run with offices left.
+    const auto drive = [&] {
         const std::shared_ptr<Application> application = m_presenter->createApplication();
         const std::shared_ptr<Presentation> presentation =
             application->presentations()->add(msoTrue);
@@ -109,7 +111,10 @@ void ImpressObjectModelTest::addsSlides()
             }
         }
         application->setVisible(msoTrue);
-    }
+    };
+    QVERIFY_THROWS_NO_EXCEPTION(drive());
+    if (QTest::currentTestFailed())
+        return;
 
     const QList<PresentationFacts> presentations = takeOfficePresentations();
     QCOMPARE(presentations.size(), 1);
@@ -125,7 +130,7 @@ void ImpressObjectModelTest::addsSlides()
 
 void ImpressObjectModelTest::fillsTheSlideMaster()
 {
-    {
+    const auto drive = [&] {
         const std::shared_ptr<Application> application = m_presenter->createApplication();
         application->presentations()->add(msoTrue)->slides()->add(1, ppLayoutTitle);
         application->setVisible(msoTrue);
@@ -139,7 +144,10 @@ void ImpressObjectModelTest::fillsTheSlideMaster()
         QVERIFY_THROWS_EXCEPTION(
             AutomationError,
             fill->userPicture(m_sandbox->path(QStringLiteral("none.bmp")).toStdString()));
-    }
+    };
+    QVERIFY_THROWS_NO_EXCEPTION(drive());
+    if (QTest::currentTestFailed())
+        return;
 
     const QList<PresentationFacts> presentations = takeOfficePresentations();
     QCOMPARE(presentations.size(), 1);
@@ -148,6 +156,24 @@ void ImpressObjectModelTest::fillsTheSlideMaster()
     QCOMPARE(facts.masterFillColour, 0xFF0000u);
     QCOMPARE(facts.masterGradientEndColour, 0xED7D31u);
     QCOMPARE(facts.masterTransparence, 25);
+}
+
+void ImpressObjectModelTest::applicationsInUseTogetherShareTheOffice()
+{
+    const auto drive = [&] {
+        const std::shared_ptr<Application> first = m_presenter->createApplication();
+        const std::shared_ptr<Presentation> fromFirst = first->presentations()->add(msoTrue);
+        const std::shared_ptr<Application> second = m_presenter->createApplication();
+        second->presentations()->add(msoTrue)->slides()->add(1, ppLayoutText);
+        fromFirst->slides()->add(1, ppLayoutTitle);
+        first->setVisible(msoTrue);
+        second->setVisible(msoTrue);
+    };
+    QVERIFY_THROWS_NO_EXCEPTION(drive());
+    if (QTest::currentTestFailed())
+        return;
+    const QList<PresentationFacts> presentations = takeOfficePresentations();
+    QCOMPARE(presentations.size(), 2);
 }
 
 void ImpressObjectModelTest::presentationNeverShownGoesWithTheApplication_data()
@@ -164,12 +190,15 @@ void ImpressObjectModelTest::presentationNeverShownGoesWithTheApplication()
     QFETCH(bool, shown);
     QFETCH(int, presentationsLeft);
 
-    {
+    const auto drive = [&] {
         const std::shared_ptr<Application> application = m_presenter->createApplication();
         application->presentations()->add(msoTrue);
         if (shown)
             application->setVisible(msoTrue);
-    }
+    };
+    QVERIFY_THROWS_NO_EXCEPTION(drive());
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(takeOfficePresentations().size(), presentationsLeft);
     QVERIFY(m_sandbox->officePid() != 0); // the office itself keeps running
 }
