@@ -4,7 +4,6 @@
 
 #include <QCommandLineParser>
 
-
 namespace vellomark {
 
 const QStringList& presenterNames()

@@ -8,7 +8,15 @@ namespace vellomark {
 // What the command line asks for. Without options the program opens its window.
 struct CommandLine
 {
-    enum class Action { Window, List, Export, Help, Version, UsageError };
+    enum class Action
+    {
+        Window,
+        List,
+        Export,
+        Help,
+        Version,
+        UsageError
+    };
 
     Action action = Action::Window;
     QString presenter = QStringLiteral("auto");

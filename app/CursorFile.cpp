@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-
 #include <cstdint>
 
 namespace vellomark {
@@ -25,7 +24,10 @@ constexpr std::uint32_t kInfoHeaderSize = 40;
 class Reader
 {
 public:
-    Reader(const uchar* data, std::uint32_t size) : m_data(data), m_size(size) {}
+    Reader(const uchar* data, std::uint32_t size)
+        : m_data(data)
+        , m_size(size)
+    {}
 
     std::uint32_t size() const { return m_size; }
     bool has(std::uint64_t offset, std::uint64_t length) const

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <stdexcept>
 
 namespace vellomark {
@@ -13,8 +12,7 @@ class Failure : public std::runtime_error
 public:
     explicit Failure(const QString& description)
         : std::runtime_error(description.toStdString())
-    {
-    }
+    {}
 
     QString description() const { return QString::fromUtf8(what()); }
 };

@@ -19,7 +19,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTreeWidget>
-
 #include <cstdio>
 
 namespace vellomark {
@@ -64,8 +63,7 @@ QFont arialBold(qreal points)
 
 // A procedure without a trap of its own: its failures are shown to nobody, but they are
 // not lost either.
-template <typename Procedure>
-void runUntrapped(const char* name, Procedure&& procedure)
+template <typename Procedure> void runUntrapped(const char* name, Procedure&& procedure)
 {
     try {
         procedure();
@@ -95,10 +93,9 @@ QString programFile(const QString& programFolder, const QString& tail)
 }
 
 Form1::Form1(Form1Environment environment)
-    : QWidget(nullptr,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                  Qt::WindowCloseButtonHint)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint)
     , m_environment(std::move(environment))
 {
     if (!m_environment.reporter || !m_environment.presenter)
@@ -190,7 +187,9 @@ void Form1::createControls()
     m_builder = std::make_unique<TemplateBuilder>(
         *m_environment.reporter, *m_environment.presenter,
         BuilderInputs{[this] { return ListView1->topLevelItemCount(); },
-                      [this] { return Picture1->boxImage(); }});
+                      [this] {
+                          return Picture1->boxImage();
+                      }});
 
     // Tab order: Text1, ListView1, Picture2, PushButton1, Label1, Picture1, VScroll1,
     // HScroll1. The label takes no focus; Text1, first, holds it when the window opens.

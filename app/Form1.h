@@ -10,7 +10,6 @@
 #include <QCursor>
 #include <QPointer>
 #include <QWidget>
-
 #include <functional>
 #include <memory>
 #include <optional>

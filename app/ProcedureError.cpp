@@ -3,7 +3,6 @@
 #include "Failure.h"
 
 #include <QMessageBox>
-
 #include <cstdio>
 
 namespace vellomark {

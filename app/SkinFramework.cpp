@@ -134,8 +134,9 @@ void SkinFramework::applyWindow(qint32 handle)
     }
     if (broken) {
         apply(previous);
-        throw Failure(QStringLiteral("The skin \"%1\" cannot be applied: it is not a valid style sheet")
-                          .arg(QDir::toNativeSeparators(m_path)));
+        throw Failure(
+            QStringLiteral("The skin \"%1\" cannot be applied: it is not a valid style sheet")
+                .arg(QDir::toNativeSeparators(m_path)));
     }
 }
 

@@ -13,7 +13,12 @@ namespace vellomark {
 class SkinEngine
 {
 public:
-    enum class Call { Method, PropertyGet, PropertyPut };
+    enum class Call
+    {
+        Method,
+        PropertyGet,
+        PropertyPut
+    };
 
     virtual ~SkinEngine() = default;
     virtual QVariant invoke(int member, Call call, const QVariantList& arguments) = 0;

@@ -53,8 +53,8 @@ void Form1::Form_Load()
     if (trap.test(106, [&] { return FileExists(pointerFile); })) {
         trap.step(108, [&] {
             const CursorImage hand = loadCursorFile(pointerFile);
-            m_mouseIcon = QCursor(QPixmap::fromImage(hand.image), hand.hotspot.x(),
-                                  hand.hotspot.y());
+            m_mouseIcon =
+                QCursor(QPixmap::fromImage(hand.image), hand.hotspot.x(), hand.hotspot.y());
         });
     }
 

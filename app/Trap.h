@@ -16,12 +16,10 @@ public:
     Trap(ProcedureErrorReporter& reporter, QString identity)
         : m_reporter(reporter)
         , m_identity(std::move(identity))
-    {
-    }
+    {}
 
     // Runs one step. A failure is reported with this line number.
-    template <typename Step>
-    void step(qint32 line, Step&& action)
+    template <typename Step> void step(qint32 line, Step&& action)
     {
         try {
             std::forward<Step>(action)();
@@ -34,8 +32,7 @@ public:
 
     // Evaluates the test of a conditional. A failing test is reported and counts as
     // passed: execution goes on inside the block it guards.
-    template <typename Test>
-    bool test(qint32 line, Test&& condition)
+    template <typename Test> bool test(qint32 line, Test&& condition)
     {
         try {
             return static_cast<bool>(std::forward<Test>(condition)());

@@ -13,12 +13,13 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
-
 #include <cstdio>
 #include <cstdlib>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include <csignal>
 #endif
 
 using namespace vellomark;
@@ -77,7 +78,8 @@ int listBackgrounds()
 int exportTemplate(int number, const QString& file)
 {
     auto notifier = std::make_shared<StandardErrorNotifier>();
-    auto presenter = builtin::makeBuiltinPresenter(builtin::EngineSettings::forFile(file, notifier));
+    auto presenter =
+        builtin::makeBuiltinPresenter(builtin::EngineSettings::forFile(file, notifier));
     PictureStores stores;
     StandardErrorReporter reporter;
     TemplateBuilder builder(reporter, *presenter,
@@ -93,9 +95,8 @@ int exportTemplate(int number, const QString& file)
 int runWindow(const QString& presenterName)
 {
     MessageBoxReporter reporter;
-    auto presenter = createPresenter(
-        presenterName,
-        builtin::EngineSettings::forDocumentsFolder(std::make_shared<MessageBoxNotifier>()));
+    auto presenter = createPresenter(presenterName, builtin::EngineSettings::forDocumentsFolder(
+                                                        std::make_shared<MessageBoxNotifier>()));
 
     Form1Environment environment;
     environment.reporter = &reporter;
@@ -105,8 +106,12 @@ int runWindow(const QString& presenterName)
         QMessageBox box(QMessageBox::NoIcon, applicationTitle(), message, QMessageBox::Ok);
         box.exec();
     };
-    environment.presenceActions.endProgram = [] { endProgramNow(EXIT_FAILURE); };
-    environment.endProgram = [] { endProgramNow(EXIT_SUCCESS); };
+    environment.presenceActions.endProgram = [] {
+        endProgramNow(EXIT_FAILURE);
+    };
+    environment.endProgram = [] {
+        endProgramNow(EXIT_SUCCESS);
+    };
 
     Form1 form(std::move(environment));
     form.Form_Load();
@@ -120,6 +125,11 @@ int runWindow(const QString& presenterName)
 
 int main(int argc, char* argv[])
 {
+#ifndef Q_OS_WIN
+    // A file size limit makes a write fail with its cause instead of killing the program,
+    // so the person hears which template could not be written and why.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));

@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
 using namespace vellomark;
@@ -42,10 +41,14 @@ void clickToTemplateFile(benchmark::State& state)
 
     QTemporaryDir documents;
     auto notifier = std::make_shared<FailOnEngineError>();
-    auto presenter = builtin::makeBuiltinPresenter(
-        builtin::EngineSettings{documents.filePath(QStringLiteral("Vellomark")), {}, false, notifier});
+    auto presenter = builtin::makeBuiltinPresenter(builtin::EngineSettings{
+        documents.filePath(QStringLiteral("Vellomark")), {}, false, notifier});
     FailOnReport reporter;
-    TemplateBuilder builder(reporter, *presenter, {[] { return kBackgroundCount; }, [&] { return picture; }});
+    TemplateBuilder builder(reporter, *presenter,
+                            {[] { return kBackgroundCount; },
+                             [&] {
+                                 return picture;
+                             }});
 
     for (auto _ : state) {
         builder.PushButton1_Click();
@@ -53,7 +56,8 @@ void clickToTemplateFile(benchmark::State& state)
         QFile::remove(notifier->last);
         state.ResumeTiming();
     }
-    state.SetLabel(QStringLiteral("%1 x %2").arg(picture.width()).arg(picture.height()).toStdString());
+    state.SetLabel(
+        QStringLiteral("%1 x %2").arg(picture.width()).arg(picture.height()).toStdString());
 }
 
 BENCHMARK(clickToTemplateFile)

@@ -14,12 +14,10 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTreeWidget>
-
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <cstring>
+#include <sys/resource.h>
 
 using namespace vellomark;
 
@@ -43,8 +41,11 @@ struct OpenWindow
         Form1Environment environment;
         environment.reporter = &reporter;
         environment.presenter = &presenter;
-        environment.presenceActions = {[](const QString&) {}, [] {}};
-        environment.endProgram = [] {};
+        environment.presenceActions = {[](const QString&) {},
+                                       [] {
+                                       }};
+        environment.endProgram = [] {
+        };
         form = std::make_unique<Form1>(std::move(environment));
         form->Form_Load();
         form->show();
@@ -113,8 +114,11 @@ void startUp(benchmark::State& state)
         Form1Environment environment;
         environment.reporter = &reporter;
         environment.presenter = &presenter;
-        environment.presenceActions = {[](const QString&) {}, [] {}};
-        environment.endProgram = [] {};
+        environment.presenceActions = {[](const QString&) {},
+                                       [] {
+                                       }};
+        environment.endProgram = [] {
+        };
         Form1 form(std::move(environment));
         form.Form_Load();
         decoded = form.ImageList->library.cachedBytes();

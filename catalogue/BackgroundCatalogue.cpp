@@ -56,7 +56,9 @@ QString backgroundRowText(int number, const QString& name)
 QString backgroundResourcePath(const BackgroundEntry& entry)
 {
     const QString slug = QString::fromUtf16(entry.name).toLower().replace(u' ', u'-');
-    return QStringLiteral(":/backgrounds/%1-%2.jpg").arg(entry.number, 2, 10, QLatin1Char('0')).arg(slug);
+    return QStringLiteral(":/backgrounds/%1-%2.jpg")
+        .arg(entry.number, 2, 10, QLatin1Char('0'))
+        .arg(slug);
 }
 
 } // namespace vellomark

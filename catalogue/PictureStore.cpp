@@ -26,8 +26,7 @@ void checkNumber(int number)
 
 PictureLibrary::PictureLibrary(std::size_t cacheBudgetBytes)
     : m_budget(cacheBudgetBytes)
-{
-}
+{}
 
 PictureLibrary::~PictureLibrary()
 {
@@ -45,9 +44,10 @@ QByteArray PictureLibrary::fileBytes(int number)
     checkNumber(number);
     QFile file(resourcePath(number));
     if (!file.open(QIODevice::ReadOnly))
-        throw Failure(QStringLiteral("The picture of background %1 is missing from the program (%2)")
-                          .arg(number)
-                          .arg(file.errorString()));
+        throw Failure(
+            QStringLiteral("The picture of background %1 is missing from the program (%2)")
+                .arg(number)
+                .arg(file.errorString()));
     return file.readAll();
 }
 
@@ -62,7 +62,8 @@ bool PictureLibrary::isProgressive(int number)
             return true;
         if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
             return false;
-        const int length = (static_cast<uchar>(bytes[at + 2]) << 8) | static_cast<uchar>(bytes[at + 3]);
+        const int length =
+            (static_cast<uchar>(bytes[at + 2]) << 8) | static_cast<uchar>(bytes[at + 3]);
         at += 2 + length;
     }
     return false;
@@ -189,8 +190,7 @@ PictureStore::PictureStore(QString name, PictureLibrary& library, int firstNumbe
     , m_library(library)
     , m_firstNumber(firstNumber)
     , m_count(count)
-{
-}
+{}
 
 QImage PictureStore::picture(int position) const
 {

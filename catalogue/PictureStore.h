@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QString>
-
 #include <array>
 #include <condition_variable>
 #include <cstdint>
@@ -41,7 +40,12 @@ public:
     static bool isProgressive(int number);
 
 private:
-    enum class State { Absent, Decoding, Ready };
+    enum class State
+    {
+        Absent,
+        Decoding,
+        Ready
+    };
     struct Slot
     {
         State state = State::Absent;

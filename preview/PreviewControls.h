@@ -4,7 +4,6 @@
 // the preview's arithmetic runs the same over the real widgets and over plain models.
 
 #include <QImage>
-
 #include <QtGlobal>
 
 namespace vellomark {

@@ -25,8 +25,7 @@ PreviewViewport::PreviewViewport(PictureBoxControl& picture1, ViewportControl& p
     , m_hScroll1(hScroll1)
     , m_vScroll1(vScroll1)
     , m_reporter(reporter)
-{
-}
+{}
 
 void PreviewViewport::SetUpPreviewScroll()
 {
@@ -98,17 +97,15 @@ void PreviewViewport::Picture1_MouseMove(qint16 button, qint16 /*shift*/, float 
     trap.step(104, [&] { newLeft = picture().left() - m_state.GrabX + x; });
     if (trap.test(106, [&] { return newLeft > 0.0f; })) {
         trap.step(108, [&] { newLeft = 0.0f; });
-    } else if (trap.test(110, [&] {
-                   return m_picture2.scaleWidth() - picture().width() > newLeft;
-               })) {
+    } else if (trap.test(110,
+                         [&] { return m_picture2.scaleWidth() - picture().width() > newLeft; })) {
         trap.step(112, [&] { newLeft = m_picture2.scaleWidth() - picture().width(); });
     }
     trap.step(114, [&] { newTop = picture().top() - m_state.GrabY + y; });
     if (trap.test(116, [&] { return newTop > 0.0f; })) {
         trap.step(118, [&] { newTop = 0.0f; });
-    } else if (trap.test(120, [&] {
-                   return m_picture2.scaleHeight() - picture().height() > newTop;
-               })) {
+    } else if (trap.test(120,
+                         [&] { return m_picture2.scaleHeight() - picture().height() > newTop; })) {
         trap.step(122, [&] { newTop = m_picture2.scaleHeight() - picture().height(); });
     }
     trap.step(124, [&] { picture().move(newLeft, newTop); });

@@ -3,7 +3,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-
 #include <cmath>
 
 namespace vellomark {
@@ -99,8 +98,8 @@ void PictureBox::mousePressEvent(QMouseEvent* event)
 {
     if (m_onDown) {
         const QPointF at = event->position();
-        m_onDown(mouseButtonBits(event->buttons()), modifierBits(event->modifiers()),
-                 float(at.x()), float(at.y()));
+        m_onDown(mouseButtonBits(event->buttons()), modifierBits(event->modifiers()), float(at.x()),
+                 float(at.y()));
     }
 }
 
@@ -108,8 +107,8 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_onMove) {
         const QPointF at = event->position();
-        m_onMove(mouseButtonBits(event->buttons()), modifierBits(event->modifiers()),
-                 float(at.x()), float(at.y()));
+        m_onMove(mouseButtonBits(event->buttons()), modifierBits(event->modifiers()), float(at.x()),
+                 float(at.y()));
     }
 }
 

@@ -5,7 +5,6 @@
 #include <QFrame>
 #include <QImage>
 #include <QWidget>
-
 #include <functional>
 
 class QScrollBar;
@@ -83,7 +82,9 @@ private:
 class ScrollBarAdapter final : public ScrollBarControl
 {
 public:
-    explicit ScrollBarAdapter(QScrollBar& bar) : m_bar(bar) {}
+    explicit ScrollBarAdapter(QScrollBar& bar)
+        : m_bar(bar)
+    {}
 
     bool isEnabled() const override;
     void setEnabled(bool enabled) override;

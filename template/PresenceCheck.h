@@ -3,7 +3,6 @@
 #include "Presenter.h"
 
 #include <QString>
-
 #include <functional>
 
 namespace vellomark {

@@ -6,7 +6,6 @@
 #include "Presenter.h"
 
 #include <QtPlugin>
-
 #include <memory>
 
 namespace vellomark {

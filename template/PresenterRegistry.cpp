@@ -18,8 +18,7 @@ public:
         : m_name(std::move(name))
         , m_applicationName(std::move(applicationName))
         , m_reason(std::move(reason))
-    {
-    }
+    {}
 
     std::string name() const override { return m_name; }
     std::string applicationName() const override { return m_applicationName; }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "builtin/BuiltinEngine.h"
 #include "Presenter.h"
+#include "builtin/BuiltinEngine.h"
 
 #include <QString>
-
 #include <memory>
 
 namespace vellomark {

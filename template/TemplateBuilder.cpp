@@ -17,8 +17,7 @@ using namespace presentation;
 namespace {
 
 // The object a step needs, or a failure that says which one is missing.
-template <typename T>
-T& required(const std::shared_ptr<T>& object, const char* what)
+template <typename T> T& required(const std::shared_ptr<T>& object, const char* what)
 {
     if (!object)
         throw Failure(QStringLiteral("%1 is not available").arg(QString::fromUtf8(what)));
@@ -92,8 +91,7 @@ TemplateBuilder::TemplateBuilder(ProcedureErrorReporter& reporter, Presenter& pr
     : m_reporter(reporter)
     , m_presenter(presenter)
     , m_inputs(std::move(inputs))
-{
-}
+{}
 
 void TemplateBuilder::PushButton1_Click()
 {
@@ -117,8 +115,9 @@ void TemplateBuilder::PushButton1_Click()
 
             trap.step(110, [&] { application = m_presenter.createApplication(); });
             trap.step(112, [&] {
-                newPresentation =
-                    required(application, "The presentation application").presentations()->add(msoTrue);
+                newPresentation = required(application, "The presentation application")
+                                      .presentations()
+                                      ->add(msoTrue);
             });
             trap.step(114, [&] {
                 required(newPresentation, "The new presentation").slides()->add(1, ppLayoutTitle);
@@ -126,7 +125,9 @@ void TemplateBuilder::PushButton1_Click()
             trap.step(116, [&] {
                 required(newPresentation, "The new presentation").slides()->add(2, ppLayoutText);
             });
-            trap.step(118, [&] { required(application, "The presentation application").setVisible(msoTrue); });
+            trap.step(118, [&] {
+                required(application, "The presentation application").setVisible(msoTrue);
+            });
 
             auto app = [&]() -> Application& {
                 return required(application, "The presentation application");
@@ -138,22 +139,25 @@ void TemplateBuilder::PushButton1_Click()
                 };
                 trap.step(firstLine, [&] { range = master()->background(); });
                 trap.step(firstLine + 2, [&] { background().fill()->setVisible(msoTrue); });
-                trap.step(firstLine + 4, [&] { background().fill()->foreColor()->setRGB(rgbWhite); });
-                trap.step(firstLine + 6, [&] {
-                    background().fill()->backColor()->setSchemeColor(ppAccent1);
-                });
+                trap.step(firstLine + 4,
+                          [&] { background().fill()->foreColor()->setRGB(rgbWhite); });
+                trap.step(firstLine + 6,
+                          [&] { background().fill()->backColor()->setSchemeColor(ppAccent1); });
                 trap.step(firstLine + 8, [&] { background().fill()->setTransparency(opaque); });
                 trap.step(firstLine + 10, [&] { background().fill()->userPicture(pictureFile); });
                 range.reset();
             };
 
             if (trap.test(120, [&] { return app().activePresentation()->hasTitleMaster() != 0; })) {
-                fillMasterBackground(122, [&] { return app().activePresentation()->titleMaster(); });
+                fillMasterBackground(122,
+                                     [&] { return app().activePresentation()->titleMaster(); });
             }
             fillMasterBackground(134, [&] { return app().activePresentation()->slideMaster(); });
 
             std::shared_ptr<SlideRange> slideRange;
-            auto slides = [&]() -> SlideRange& { return required(slideRange, "The slide range"); };
+            auto slides = [&]() -> SlideRange& {
+                return required(slideRange, "The slide range");
+            };
             trap.step(146, [&] { slideRange = app().activePresentation()->slides()->range(); });
             trap.step(148, [&] { slides().setFollowMasterBackground(msoTrue); });
             trap.step(150, [&] { slides().setDisplayMasterShapes(msoTrue); });

@@ -20,7 +20,8 @@ private slots:
         QTest::newRow("one word") << QStringLiteral("Vellomark") << QStringLiteral("Vellomark");
         QTest::newRow("short names still lose a word")
             << QStringLiteral("Vellomark Template Maker") << QStringLiteral("Vellomark Template");
-        QTest::newRow("two words") << QStringLiteral("Vellomark Studio") << QStringLiteral("Vellomark");
+        QTest::newRow("two words")
+            << QStringLiteral("Vellomark Studio") << QStringLiteral("Vellomark");
         // 41 characters after the first cut: a second word goes.
         QTest::newRow("six words, fifty characters")
             << QStringLiteral("Vellomark Background Slide Template Maker Complete")
@@ -29,8 +30,8 @@ private slots:
         QTest::newRow("exactly forty after the first cut")
             << QStringLiteral("Aaaaaaaaaa Bbbbbbbbbb Cccccccccc Ddddddd Extra")
             << QStringLiteral("Aaaaaaaaaa Bbbbbbbbbb Cccccccccc Ddddddd");
-        QTest::newRow("one long word left") << QString(50, u'x') + QStringLiteral(" tail")
-                                            << QString(50, u'x');
+        QTest::newRow("one long word left")
+            << QString(50, u'x') + QStringLiteral(" tail") << QString(50, u'x');
         QTest::newRow("empty") << QString() << QString();
     }
 

@@ -50,17 +50,23 @@ private slots:
         QTest::addColumn<QString>("file");
 
         const QString a = QStringLiteral("auto");
-        QTest::newRow("no options: the window") << QStringList{} << Action::Window << a << 0 << QString();
-        QTest::newRow("presenter") << QStringList{QStringLiteral("--presenter"), QStringLiteral("libreoffice")}
-                                   << Action::Window << QStringLiteral("libreoffice") << 0 << QString();
-        QTest::newRow("presenter with =") << QStringList{QStringLiteral("--presenter=builtin")}
-                                          << Action::Window << QStringLiteral("builtin") << 0 << QString();
-        QTest::newRow("list") << QStringList{QStringLiteral("--list")} << Action::List << a << 0 << QString();
-        QTest::newRow("export")
-            << QStringList{QStringLiteral("--export"), QStringLiteral("39"), QStringLiteral("out.potx")}
-            << Action::Export << a << 39 << QStringLiteral("out.potx");
-        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << Action::Help << a << 0 << QString();
-        QTest::newRow("version") << QStringList{QStringLiteral("--version")} << Action::Version << a << 0 << QString();
+        QTest::newRow("no options: the window")
+            << QStringList{} << Action::Window << a << 0 << QString();
+        QTest::newRow("presenter")
+            << QStringList{QStringLiteral("--presenter"), QStringLiteral("libreoffice")}
+            << Action::Window << QStringLiteral("libreoffice") << 0 << QString();
+        QTest::newRow("presenter with =")
+            << QStringList{QStringLiteral("--presenter=builtin")} << Action::Window
+            << QStringLiteral("builtin") << 0 << QString();
+        QTest::newRow("list") << QStringList{QStringLiteral("--list")} << Action::List << a << 0
+                              << QString();
+        QTest::newRow("export") << QStringList{QStringLiteral("--export"), QStringLiteral("39"),
+                                               QStringLiteral("out.potx")}
+                                << Action::Export << a << 39 << QStringLiteral("out.potx");
+        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << Action::Help << a << 0
+                              << QString();
+        QTest::newRow("version") << QStringList{QStringLiteral("--version")} << Action::Version << a
+                                 << 0 << QString();
 
         const QList<QStringList> mistakes{
             {QStringLiteral("--presenter"), QStringLiteral("keynote")},
@@ -69,9 +75,12 @@ private slots:
             {QStringLiteral("--export"), QStringLiteral("40"), QStringLiteral("out.potx")},
             {QStringLiteral("--export"), QStringLiteral("seven"), QStringLiteral("out.potx")},
             {QStringLiteral("--export"), QStringLiteral("7")},
-            {QStringLiteral("--export"), QStringLiteral("7"), QStringLiteral("a.potx"), QStringLiteral("b.potx")},
-            {QStringLiteral("--export"), QStringLiteral("7"), QStringLiteral("a.potx"), QStringLiteral("--presenter"), QStringLiteral("libreoffice")},
-            {QStringLiteral("--list"), QStringLiteral("--export"), QStringLiteral("3"), QStringLiteral("a.potx")},
+            {QStringLiteral("--export"), QStringLiteral("7"), QStringLiteral("a.potx"),
+             QStringLiteral("b.potx")},
+            {QStringLiteral("--export"), QStringLiteral("7"), QStringLiteral("a.potx"),
+             QStringLiteral("--presenter"), QStringLiteral("libreoffice")},
+            {QStringLiteral("--list"), QStringLiteral("--export"), QStringLiteral("3"),
+             QStringLiteral("a.potx")},
             {QStringLiteral("--frobnicate")},
             {QStringLiteral("stray.potx")},
         };
@@ -89,7 +98,8 @@ private slots:
         QFETCH(int, number);
         QFETCH(QString, file);
 
-        const CommandLine commandLine = parseCommandLine(QStringList{QStringLiteral("vellomark")} + arguments);
+        const CommandLine commandLine =
+            parseCommandLine(QStringList{QStringLiteral("vellomark")} + arguments);
         QCOMPARE(commandLine.action, action);
         if (action == Action::UsageError) {
             QVERIFY(!commandLine.text.isEmpty());
@@ -115,8 +125,10 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("mainContentType");
-        QTest::newRow("template") << QStringLiteral("out.potx") << QByteArray("presentationml.template.main+xml");
-        QTest::newRow("presentation") << QStringLiteral("out.pptx") << QByteArray("presentationml.presentation.main+xml");
+        QTest::newRow("template") << QStringLiteral("out.potx")
+                                  << QByteArray("presentationml.template.main+xml");
+        QTest::newRow("presentation")
+            << QStringLiteral("out.pptx") << QByteArray("presentationml.presentation.main+xml");
     }
 
     void exportWritesTheTemplate()
@@ -124,14 +136,17 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, mainContentType);
         QTemporaryDir dir;
-        const Run run = runProgram({QStringLiteral("--export"), QStringLiteral("36"), name}, dir.path());
+        const Run run =
+            runProgram({QStringLiteral("--export"), QStringLiteral("36"), name}, dir.path());
         QVERIFY2(run.exitCode == 0, run.err.constData());
         QProcess python;
-        python.start(QStringLiteral("python3"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("import sys, zipfile; "
-                                     "print(zipfile.ZipFile(sys.argv[1]).read('[Content_Types].xml').decode())"),
-                      dir.filePath(name)});
+        python.start(
+            QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral(
+                 "import sys, zipfile; "
+                 "print(zipfile.ZipFile(sys.argv[1]).read('[Content_Types].xml').decode())"),
+             dir.filePath(name)});
         QVERIFY(python.waitForFinished(30000));
         QVERIFY(python.readAllStandardOutput().contains(mainContentType));
         QVERIFY(QDir(dir.path()).entryList(QDir::Files) == QStringList{name}); // nothing else left
@@ -140,9 +155,12 @@ private slots:
     void mistakesExitWithTwo_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("unknown presenter") << QStringList{QStringLiteral("--presenter"), QStringLiteral("keynote")};
-        QTest::newRow("number out of range") << QStringList{QStringLiteral("--export"), QStringLiteral("99"), QStringLiteral("x.potx")};
-        QTest::newRow("missing file") << QStringList{QStringLiteral("--export"), QStringLiteral("3")};
+        QTest::newRow("unknown presenter")
+            << QStringList{QStringLiteral("--presenter"), QStringLiteral("keynote")};
+        QTest::newRow("number out of range") << QStringList{
+            QStringLiteral("--export"), QStringLiteral("99"), QStringLiteral("x.potx")};
+        QTest::newRow("missing file")
+            << QStringList{QStringLiteral("--export"), QStringLiteral("3")};
     }
 
     void mistakesExitWithTwo()

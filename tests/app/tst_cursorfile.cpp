@@ -34,8 +34,8 @@ private slots:
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         handPicture(64).save(&buffer, "PNG");
-        QTest::newRow("embedded PNG") << cursorFile(png, 64, 64, QPoint(20, 1)) << QSize(64, 64)
-                                      << QPoint(20, 1);
+        QTest::newRow("embedded PNG")
+            << cursorFile(png, 64, 64, QPoint(20, 1)) << QSize(64, 64) << QPoint(20, 1);
     }
 
     void readsImageAndHotspot()
@@ -68,9 +68,11 @@ private slots:
         const QByteArray good = standardCursorFile();
         QTest::newRow("empty") << QByteArray() << QStringLiteral("empty");
         QTest::newRow("header only") << good.left(10) << QStringLiteral("truncated");
-        QTest::newRow("image cut short") << good.left(good.size() - 100) << QStringLiteral("outside the file");
+        QTest::newRow("image cut short")
+            << good.left(good.size() - 100) << QStringLiteral("outside the file");
         QTest::newRow("an icon, not a cursor")
-            << cursorHeader(32, 32, {}, 10, 1) + QByteArray(10, '\0') << QStringLiteral("not a cursor");
+            << cursorHeader(32, 32, {}, 10, 1) + QByteArray(10, '\0')
+            << QStringLiteral("not a cursor");
         QTest::newRow("text") << QByteArray(200, 'a') << QStringLiteral("not a cursor");
         QTest::newRow("no images") << cursorHeader(32, 32, {}, 10, 2, 0) + QByteArray(10, '\0')
                                    << QStringLiteral("no image");
@@ -87,34 +89,34 @@ private slots:
         };
         constexpr int dib = 22;
         QTest::newRow("absurd width") << patched(dib + 4, u32(70000)) << QStringLiteral("pixels");
-        QTest::newRow("negative height") << patched(dib + 8, u32(quint32(-64)))
-                                         << QStringLiteral("pixels");
+        QTest::newRow("negative height")
+            << patched(dib + 8, u32(quint32(-64))) << QStringLiteral("pixels");
         QTest::newRow("zero width") << patched(dib + 4, u32(0)) << QStringLiteral("pixels");
-        QTest::newRow("7 bits a pixel") << patched(dib + 14, QByteArray("\x07\x00", 2))
-                                        << QStringLiteral("bits a pixel");
-        QTest::newRow("run-length compressed") << patched(dib + 16, u32(1))
-                                               << QStringLiteral("compressed");
-        QTest::newRow("palette larger than the bits allow") << patched(dib + 32, u32(3))
-                                                            << QStringLiteral("palette");
-        QTest::newRow("header size beyond the image") << patched(dib, u32(0x7FFFFFFF))
-                                                      << QStringLiteral("header size");
-        QTest::newRow("image offset beyond the file") << patched(18, u32(0xFFFFFFF0))
-                                                      << QStringLiteral("outside the file");
-        QTest::newRow("image length beyond the file") << patched(14, u32(0xFFFFFFFF))
-                                                      << QStringLiteral("outside the file");
-        QTest::newRow("hotspot outside the image") << patched(10, QByteArray("\x40\x00", 2))
-                                                   << QStringLiteral("hotspot");
+        QTest::newRow("7 bits a pixel")
+            << patched(dib + 14, QByteArray("\x07\x00", 2)) << QStringLiteral("bits a pixel");
+        QTest::newRow("run-length compressed")
+            << patched(dib + 16, u32(1)) << QStringLiteral("compressed");
+        QTest::newRow("palette larger than the bits allow")
+            << patched(dib + 32, u32(3)) << QStringLiteral("palette");
+        QTest::newRow("header size beyond the image")
+            << patched(dib, u32(0x7FFFFFFF)) << QStringLiteral("header size");
+        QTest::newRow("image offset beyond the file")
+            << patched(18, u32(0xFFFFFFF0)) << QStringLiteral("outside the file");
+        QTest::newRow("image length beyond the file")
+            << patched(14, u32(0xFFFFFFFF)) << QStringLiteral("outside the file");
+        QTest::newRow("hotspot outside the image")
+            << patched(10, QByteArray("\x40\x00", 2)) << QStringLiteral("hotspot");
 
         QByteArray hugePng("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
         appendU32(hugePng, 0x10270000); // 10000 wide, big-endian
         appendU32(hugePng, 0x10270000);
         hugePng.append(QByteArray(20, '\0'));
-        QTest::newRow("PNG claiming 10000 x 10000") << cursorFile(hugePng, 0, 0, {})
-                                                    << QStringLiteral("pixels");
+        QTest::newRow("PNG claiming 10000 x 10000")
+            << cursorFile(hugePng, 0, 0, {}) << QStringLiteral("pixels");
         QByteArray brokenPng("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x20\0\0\0\x20", 24);
         brokenPng.append(QByteArray(40, '\x55'));
-        QTest::newRow("PNG with garbage") << cursorFile(brokenPng, 32, 32, {})
-                                          << QStringLiteral("cannot be decoded");
+        QTest::newRow("PNG with garbage")
+            << cursorFile(brokenPng, 32, 32, {}) << QStringLiteral("cannot be decoded");
     }
 
     void rejectsBrokenFiles()

@@ -95,7 +95,8 @@ private slots:
         QVERIFY(QFile::setPermissions(readOnly, QFileDevice::ReadOwner));
         ForceDeleteFile(readOnly);
         QVERIFY(!QFile::exists(readOnly));
-        QVERIFY_THROWS_EXCEPTION(Failure, ForceDeleteFile(dir.filePath(QStringLiteral("gone.bmp"))));
+        QVERIFY_THROWS_EXCEPTION(Failure,
+                                 ForceDeleteFile(dir.filePath(QStringLiteral("gone.bmp"))));
     }
 
     void deletingALinkLeavesItsTargetAlone()

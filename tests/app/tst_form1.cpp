@@ -59,9 +59,15 @@ struct Fixture
         environment.presenter = &presenter;
         environment.skinEngine = std::move(engine);
         environment.programFolder = folder.path();
-        environment.presenceActions.showMessage = [this](const QString& text) { messages << text; };
-        environment.presenceActions.endProgram = [this] { ++programEnds; };
-        environment.endProgram = [this] { ++unloads; };
+        environment.presenceActions.showMessage = [this](const QString& text) {
+            messages << text;
+        };
+        environment.presenceActions.endProgram = [this] {
+            ++programEnds;
+        };
+        environment.endProgram = [this] {
+            ++unloads;
+        };
         form = std::make_unique<Form1>(std::move(environment));
     }
 
@@ -261,7 +267,8 @@ private slots:
 
         QVERIFY(f.reporter.reports.isEmpty());
         using Call = SkinEngine::Call;
-        const QString skinFile = QDir::toNativeSeparators(f.folder.filePath(QStringLiteral("x/o.cjs")));
+        const QString skinFile =
+            QDir::toNativeSeparators(f.folder.filePath(QStringLiteral("x/o.cjs")));
         QCOMPARE(skinCalls->calls.size(), 6);
         QCOMPARE(skinCalls->calls[0].member, 2);
         QCOMPARE(skinCalls->calls[0].kind, Call::Method);
@@ -378,9 +385,10 @@ private slots:
         f.presenter.installed = false;
         f.form->Form_Load();
         QVERIFY(f.reporter.reports.isEmpty());
-        QCOMPARE(f.messages, QStringList{QStringLiteral(
-                                 "PowerPoint is not installed on this computer. You need to have it "
-                                 "installed to use this software without error.")});
+        QCOMPARE(f.messages,
+                 QStringList{QStringLiteral(
+                     "PowerPoint is not installed on this computer. You need to have it "
+                     "installed to use this software without error.")});
         QCOMPARE(f.programEnds, 1);
     }
 

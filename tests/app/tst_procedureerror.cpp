@@ -25,20 +25,24 @@ private slots:
         const QString load = QString::fromUtf16(procedure::FormLoad);
         QTest::newRow("start-up line 130")
             << load << QStringLiteral("File not found") << 130
-            << QStringLiteral("File not found\r\nin Quillary2021/08/31.Form1.Form_Load at line 130"
-                              "\r\rPlease email screenshot of this message to support@vellomark.app");
+            << QStringLiteral(
+                   "File not found\r\nin Quillary2021/08/31.Form1.Form_Load at line 130"
+                   "\r\rPlease email screenshot of this message to support@vellomark.app");
         QTest::newRow("empty description begins with the line break")
             << QString::fromUtf16(procedure::PushButton1Click) << QString() << 104
-            << QStringLiteral("\r\nin Quillary2021/08/31.Form1.PushButton1_Click at line 104"
-                              "\r\rPlease email screenshot of this message to support@vellomark.app");
+            << QStringLiteral(
+                   "\r\nin Quillary2021/08/31.Form1.PushButton1_Click at line 104"
+                   "\r\rPlease email screenshot of this message to support@vellomark.app");
         QTest::newRow("preview procedures spell picture1 in lower case")
             << QString::fromUtf16(procedure::Picture1MouseMove) << QStringLiteral("Overflow") << 124
-            << QStringLiteral("Overflow\r\nin Quillary2021/08/31.Form1.picture1_MouseMove at line 124"
-                              "\r\rPlease email screenshot of this message to support@vellomark.app");
+            << QStringLiteral(
+                   "Overflow\r\nin Quillary2021/08/31.Form1.picture1_MouseMove at line 124"
+                   "\r\rPlease email screenshot of this message to support@vellomark.app");
         QTest::newRow("mouse down")
             << QString::fromUtf16(procedure::Picture1MouseDown) << QStringLiteral("x") << 100
-            << QStringLiteral("x\r\nin Quillary2021/08/31.Form1.picture1_MouseDown at line 100"
-                              "\r\rPlease email screenshot of this message to support@vellomark.app");
+            << QStringLiteral(
+                   "x\r\nin Quillary2021/08/31.Form1.picture1_MouseDown at line 100"
+                   "\r\rPlease email screenshot of this message to support@vellomark.app");
     }
 
     void reportText()
@@ -56,7 +60,8 @@ private slots:
 
     void boxShowsFourLines()
     {
-        const ProcedureError error{QString::fromUtf16(procedure::FormLoad), QStringLiteral("Broken"), 130};
+        const ProcedureError error{QString::fromUtf16(procedure::FormLoad),
+                                   QStringLiteral("Broken"), 130};
         const QStringList lines = displayTextForPlatform(error.text()).split(u'\n');
 #ifndef Q_OS_WIN
         QCOMPARE(lines.size(), 4);
@@ -71,12 +76,19 @@ private slots:
         RecordingReporter reporter;
         Trap trap(reporter, QString::fromUtf16(procedure::PushButton1Click));
         QStringList ran;
-        trap.step(104, [&] { ran << QStringLiteral("104"); throw Failure(QStringLiteral("first")); });
+        trap.step(104, [&] {
+            ran << QStringLiteral("104");
+            throw Failure(QStringLiteral("first"));
+        });
         trap.step(106, [&] { ran << QStringLiteral("106"); });
-        trap.step(122, [&] { ran << QStringLiteral("122"); throw std::runtime_error("second"); });
+        trap.step(122, [&] {
+            ran << QStringLiteral("122");
+            throw std::runtime_error("second");
+        });
         trap.step(124, [&] { ran << QStringLiteral("124"); });
 
-        QCOMPARE(ran, (QStringList{QStringLiteral("104"), QStringLiteral("106"), QStringLiteral("122"), QStringLiteral("124")}));
+        QCOMPARE(ran, (QStringList{QStringLiteral("104"), QStringLiteral("106"),
+                                   QStringLiteral("122"), QStringLiteral("124")}));
         QCOMPARE(reporter.lines(), (QList<qint32>{104, 122}));
         QCOMPARE(reporter.reports.at(0).description, QStringLiteral("first"));
         QCOMPARE(reporter.reports.at(1).description, QStringLiteral("second"));
@@ -104,7 +116,9 @@ private slots:
         RecordingReporter reporter;
         Trap trap(reporter, QString::fromUtf16(procedure::FormLoad));
         auto calledProcedure = [] {
-            auto deeper = [] { throw Failure(QStringLiteral("Overflow")); };
+            auto deeper = [] {
+                throw Failure(QStringLiteral("Overflow"));
+            };
             deeper();
         };
         bool nextRan = false;
@@ -119,8 +133,10 @@ private slots:
     void standardErrorReporterCounts()
     {
         StandardErrorReporter reporter;
-        ReportProcedureError(reporter, QString::fromUtf16(procedure::FormLoad), QStringLiteral("x"), 100);
-        ReportProcedureError(reporter, QString::fromUtf16(procedure::FormLoad), QStringLiteral("y"), 104);
+        ReportProcedureError(reporter, QString::fromUtf16(procedure::FormLoad), QStringLiteral("x"),
+                             100);
+        ReportProcedureError(reporter, QString::fromUtf16(procedure::FormLoad), QStringLiteral("y"),
+                             104);
         QCOMPARE(reporter.count(), 2);
     }
 };

@@ -61,8 +61,8 @@ private slots:
         QCOMPARE(list.topLevelItemCount(), 39);
         for (int row = 0; row < 39; ++row) {
             const BackgroundEntry& entry = backgroundCatalogue()[row];
-            QCOMPARE(list.topLevelItem(row)->text(0),
-                     u"Background " + QString::number(row + 1) + u" - " + QString::fromUtf16(entry.name));
+            QCOMPARE(list.topLevelItem(row)->text(0), u"Background " + QString::number(row + 1) +
+                                                          u" - " + QString::fromUtf16(entry.name));
         }
     }
 
@@ -105,7 +105,8 @@ private slots:
             stores.imageList2.picture(-1);
         } catch (const Failure& failure) {
             QCOMPARE(failure.description(),
-                     QStringLiteral("ImageList2 has no picture at position -1: it holds pictures 1 to 19"));
+                     QStringLiteral(
+                         "ImageList2 has no picture at position -1: it holds pictures 1 to 19"));
         }
         // Asked twice, a store hands out the same picture.
         QCOMPARE(stores.imageList2.picture(6), stores.imageList2.picture(6));

@@ -85,7 +85,10 @@ private:
 class ModelViewport final : public ViewportControl
 {
 public:
-    ModelViewport(float width, float height) : m_width(width), m_height(height) {}
+    ModelViewport(float width, float height)
+        : m_width(width)
+        , m_height(height)
+    {}
     float scaleWidth() const override { return m_width; }
     float scaleHeight() const override { return m_height; }
 

@@ -24,8 +24,12 @@ struct Window
         list.setColumnCount(1);
         for (int row = 1; row <= rows; ++row)
             new QTreeWidgetItem(&list, {QString::number(row)});
-        hScroll1.onChange = [this] { viewport.HScroll1_Change(); };
-        vScroll1.onChange = [this] { viewport.VScroll1_Change(); };
+        hScroll1.onChange = [this] {
+            viewport.HScroll1_Change();
+        };
+        vScroll1.onChange = [this] {
+            viewport.VScroll1_Change();
+        };
     }
 
     void click(int row)
@@ -131,7 +135,8 @@ private slots:
     void noSelectedRowFails()
     {
         Window w;
-        QVERIFY_THROWS_EXCEPTION(Failure, ListView1_ItemClick(w.list, w.stores, w.picture1, w.viewport));
+        QVERIFY_THROWS_EXCEPTION(Failure,
+                                 ListView1_ItemClick(w.list, w.stores, w.picture1, w.viewport));
     }
 };
 

@@ -7,7 +7,6 @@
 #include "RecordingReporter.h"
 
 #include <QTest>
-
 #include <cmath>
 #include <limits>
 
@@ -22,8 +21,12 @@ struct Preview
     explicit Preview(float viewportWidth = 501, float viewportHeight = 367)
         : picture2(viewportWidth, viewportHeight)
     {
-        hScroll1.onChange = [this] { viewport.HScroll1_Change(); };
-        vScroll1.onChange = [this] { viewport.VScroll1_Change(); };
+        hScroll1.onChange = [this] {
+            viewport.HScroll1_Change();
+        };
+        vScroll1.onChange = [this] {
+            viewport.VScroll1_Change();
+        };
     }
 
     void show(float width, float height)
@@ -69,7 +72,8 @@ private slots:
 
     void toInt16Overflows()
     {
-        for (double value : {32767.5, 32768.0, -32769.0, 1e9, std::numeric_limits<double>::quiet_NaN()})
+        for (double value :
+             {32767.5, 32768.0, -32769.0, 1e9, std::numeric_limits<double>::quiet_NaN()})
             QVERIFY_THROWS_EXCEPTION(Failure, toInt16(value));
     }
 
@@ -228,7 +232,8 @@ private slots:
 
     void anyButtonDragsAndNoButtonDoesNot()
     {
-        for (qint16 button : {kLeftButton, kRightButton, kMiddleButton, qint16(kLeftButton | kRightButton)}) {
+        for (qint16 button :
+             {kLeftButton, kRightButton, kMiddleButton, qint16(kLeftButton | kRightButton)}) {
             Preview p;
             p.show(1000, 800);
             p.viewport.Picture1_MouseDown(button, 0, 100, 100);

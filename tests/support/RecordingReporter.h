@@ -3,7 +3,6 @@
 #include "ProcedureError.h"
 
 #include <QList>
-
 #include <functional>
 
 namespace vellomark::testing {

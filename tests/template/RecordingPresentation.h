@@ -9,7 +9,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <memory>
 
@@ -18,11 +17,11 @@ namespace vellomark::testing {
 struct Journal
 {
     QStringList operations;
-    int failAt = -1;                 // 0-based index of the operation that fails
-    QSet<QString> failingNames;      // operations that always fail
+    int failAt = -1;            // 0-based index of the operation that fails
+    QSet<QString> failingNames; // operations that always fail
     bool hasTitleMaster = false;
     std::function<void(const QString&)> during; // runs inside every operation
-    QImage picture;                  // what UserPicture read
+    QImage picture;                             // what UserPicture read
     QString picturePath;
 
     void record(const QString& operation)
@@ -31,8 +30,10 @@ struct Journal
         operations.append(operation);
         if (during)
             during(operation);
-        if (index == failAt || failingNames.contains(operation.section(u'(', 0, 0).section(u'=', 0, 0)))
-            throw presentation::AutomationError(QStringLiteral("%1 failed").arg(operation).toStdString());
+        if (index == failAt ||
+            failingNames.contains(operation.section(u'(', 0, 0).section(u'=', 0, 0)))
+            throw presentation::AutomationError(
+                QStringLiteral("%1 failed").arg(operation).toStdString());
     }
 };
 
@@ -41,8 +42,14 @@ using JournalPtr = std::shared_ptr<Journal>;
 class RecColor final : public presentation::ColorFormat
 {
 public:
-    RecColor(JournalPtr j, QString n) : m_j(std::move(j)), m_name(std::move(n)) {}
-    void setRGB(std::int32_t rgb) override { m_j->record(m_name + u".RGB=" + QString::number(rgb)); }
+    RecColor(JournalPtr j, QString n)
+        : m_j(std::move(j))
+        , m_name(std::move(n))
+    {}
+    void setRGB(std::int32_t rgb) override
+    {
+        m_j->record(m_name + u".RGB=" + QString::number(rgb));
+    }
     void setSchemeColor(std::int32_t c) override
     {
         m_j->record(m_name + u".SchemeColor=" + QString::number(c));
@@ -56,7 +63,9 @@ private:
 class RecFill final : public presentation::FillFormat
 {
 public:
-    explicit RecFill(JournalPtr j) : m_j(std::move(j)) {}
+    explicit RecFill(JournalPtr j)
+        : m_j(std::move(j))
+    {}
     void setVisible(std::int32_t v) override { m_j->record(u"Fill.Visible=" + QString::number(v)); }
     std::shared_ptr<presentation::ColorFormat> foreColor() override
     {
@@ -87,7 +96,10 @@ private:
 class RecRange final : public presentation::ShapeRange
 {
 public:
-    RecRange(JournalPtr j, QString master) : m_j(std::move(j)), m_master(std::move(master)) {}
+    RecRange(JournalPtr j, QString master)
+        : m_j(std::move(j))
+        , m_master(std::move(master))
+    {}
     std::shared_ptr<presentation::FillFormat> fill() override
     {
         m_j->record(m_master + u".Background.Fill");
@@ -102,7 +114,10 @@ private:
 class RecMaster final : public presentation::Master
 {
 public:
-    RecMaster(JournalPtr j, QString name) : m_j(std::move(j)), m_name(std::move(name)) {}
+    RecMaster(JournalPtr j, QString name)
+        : m_j(std::move(j))
+        , m_name(std::move(name))
+    {}
     std::shared_ptr<presentation::ShapeRange> background() override
     {
         m_j->record(m_name + u".Background");
@@ -117,7 +132,9 @@ private:
 class RecSlideRange final : public presentation::SlideRange
 {
 public:
-    explicit RecSlideRange(JournalPtr j) : m_j(std::move(j)) {}
+    explicit RecSlideRange(JournalPtr j)
+        : m_j(std::move(j))
+    {}
     void setFollowMasterBackground(std::int32_t v) override
     {
         m_j->record(u"SlideRange.FollowMasterBackground=" + QString::number(v));
@@ -134,7 +151,9 @@ private:
 class RecSlides final : public presentation::Slides
 {
 public:
-    explicit RecSlides(JournalPtr j) : m_j(std::move(j)) {}
+    explicit RecSlides(JournalPtr j)
+        : m_j(std::move(j))
+    {}
     void add(std::int32_t index, std::int32_t layout) override
     {
         m_j->record(QStringLiteral("Slides.Add(%1,%2)").arg(index).arg(layout));
@@ -152,7 +171,9 @@ private:
 class RecPresentation final : public presentation::Presentation
 {
 public:
-    explicit RecPresentation(JournalPtr j) : m_j(std::move(j)) {}
+    explicit RecPresentation(JournalPtr j)
+        : m_j(std::move(j))
+    {}
     std::shared_ptr<presentation::Slides> slides() override
     {
         m_j->record(QStringLiteral("Presentation.Slides"));
@@ -183,7 +204,9 @@ private:
 class RecPresentations final : public presentation::Presentations
 {
 public:
-    explicit RecPresentations(JournalPtr j) : m_j(std::move(j)) {}
+    explicit RecPresentations(JournalPtr j)
+        : m_j(std::move(j))
+    {}
     std::shared_ptr<presentation::Presentation> add(std::int32_t withWindow) override
     {
         m_j->record(QStringLiteral("Presentations.Add(%1)").arg(withWindow));
@@ -197,7 +220,9 @@ private:
 class RecApplication final : public presentation::Application
 {
 public:
-    explicit RecApplication(JournalPtr j) : m_j(std::move(j)) {}
+    explicit RecApplication(JournalPtr j)
+        : m_j(std::move(j))
+    {}
     ~RecApplication() override { m_j->operations.append(QStringLiteral("Application released")); }
     std::shared_ptr<presentation::Presentations> presentations() override
     {

@@ -20,7 +20,10 @@ private slots:
         StubPresenter presenter;
         QStringList messages;
         int ends = 0;
-        CheckPowerPointInstalled(presenter, {[&](const QString& m) { messages << m; }, [&] { ++ends; }});
+        CheckPowerPointInstalled(presenter, {[&](const QString& m) { messages << m; },
+                                             [&] {
+                                                 ++ends;
+                                             }});
         QVERIFY(messages.isEmpty());
         QCOMPARE(ends, 0);
         QCOMPARE(presenter.presenceChecks, 1);
@@ -31,16 +34,19 @@ private slots:
         QTest::addColumn<QString>("application");
         QTest::addColumn<bool>("checkThrows");
         QTest::addColumn<QString>("message");
-        QTest::newRow("PowerPoint") << QStringLiteral("PowerPoint") << false
-                                    << QStringLiteral("PowerPoint is not installed on this computer. You need to have "
-                                                      "it installed to use this software without error.");
-        QTest::newRow("LibreOffice Impress") << QStringLiteral("LibreOffice Impress") << false
-                                             << QStringLiteral("LibreOffice Impress is not installed on this computer. "
-                                                               "You need to have it installed to use this software "
-                                                               "without error.");
-        QTest::newRow("the check fails") << QStringLiteral("PowerPoint") << true
-                                         << QStringLiteral("PowerPoint is not installed on this computer. You need to "
-                                                           "have it installed to use this software without error.");
+        QTest::newRow("PowerPoint")
+            << QStringLiteral("PowerPoint") << false
+            << QStringLiteral("PowerPoint is not installed on this computer. You need to have "
+                              "it installed to use this software without error.");
+        QTest::newRow("LibreOffice Impress")
+            << QStringLiteral("LibreOffice Impress") << false
+            << QStringLiteral("LibreOffice Impress is not installed on this computer. "
+                              "You need to have it installed to use this software "
+                              "without error.");
+        QTest::newRow("the check fails")
+            << QStringLiteral("PowerPoint") << true
+            << QStringLiteral("PowerPoint is not installed on this computer. You need to "
+                              "have it installed to use this software without error.");
     }
 
     void missingApplication()
@@ -54,8 +60,13 @@ private slots:
         presenter.applicationNameText = application.toStdString();
         QStringList messages;
         QStringList order;
-        CheckPowerPointInstalled(presenter, {[&](const QString& m) { messages << m; order << QStringLiteral("message"); },
-                                             [&] { order << QStringLiteral("end"); }});
+        CheckPowerPointInstalled(presenter, {[&](const QString& m) {
+                                                 messages << m;
+                                                 order << QStringLiteral("message");
+                                             },
+                                             [&] {
+                                                 order << QStringLiteral("end");
+                                             }});
         QCOMPARE(messages, QStringList{message});
         QCOMPARE(order, (QStringList{QStringLiteral("message"), QStringLiteral("end")}));
     }

@@ -20,14 +20,10 @@ using namespace vellomark::testing;
 namespace {
 
 const QStringList kSlideMasterRun{
-    QStringLiteral("Application.Presentations"),
-    QStringLiteral("Presentations.Add(-1)"),
-    QStringLiteral("Presentation.Slides"),
-    QStringLiteral("Slides.Add(1,1)"),
-    QStringLiteral("Presentation.Slides"),
-    QStringLiteral("Slides.Add(2,2)"),
-    QStringLiteral("Application.Visible=-1"),
-    QStringLiteral("Application.ActivePresentation"),
+    QStringLiteral("Application.Presentations"),   QStringLiteral("Presentations.Add(-1)"),
+    QStringLiteral("Presentation.Slides"),         QStringLiteral("Slides.Add(1,1)"),
+    QStringLiteral("Presentation.Slides"),         QStringLiteral("Slides.Add(2,2)"),
+    QStringLiteral("Application.Visible=-1"),      QStringLiteral("Application.ActivePresentation"),
     QStringLiteral("Presentation.HasTitleMaster"),
 };
 
@@ -37,11 +33,18 @@ QStringList fillSteps(const QString& master)
     return {QStringLiteral("Application.ActivePresentation"),
             u"Presentation." + master,
             master + u".Background",
-            fill, QStringLiteral("Fill.Visible=-1"),
-            fill, QStringLiteral("Fill.ForeColor"), QStringLiteral("ForeColor.RGB=16777215"),
-            fill, QStringLiteral("Fill.BackColor"), QStringLiteral("BackColor.SchemeColor=6"),
-            fill, QStringLiteral("Fill.Transparency=0"),
-            fill, QStringLiteral("Fill.UserPicture")};
+            fill,
+            QStringLiteral("Fill.Visible=-1"),
+            fill,
+            QStringLiteral("Fill.ForeColor"),
+            QStringLiteral("ForeColor.RGB=16777215"),
+            fill,
+            QStringLiteral("Fill.BackColor"),
+            QStringLiteral("BackColor.SchemeColor=6"),
+            fill,
+            QStringLiteral("Fill.Transparency=0"),
+            fill,
+            QStringLiteral("Fill.UserPicture")};
 }
 
 const QStringList kSlideRangeSteps{
@@ -68,11 +71,16 @@ struct Run
     Run()
     {
         qputenv("TEMP", temp.path().toLocal8Bit());
-        presenter.create = [this] { return std::make_shared<RecApplication>(journal); };
+        presenter.create = [this] {
+            return std::make_shared<RecApplication>(journal);
+        };
     }
 
     void click() { builder.PushButton1_Click(); }
-    QStringList leftInTemp() const { return QDir(temp.path()).entryList(QDir::Files | QDir::Hidden); }
+    QStringList leftInTemp() const
+    {
+        return QDir(temp.path()).entryList(QDir::Files | QDir::Hidden);
+    }
 
     QTemporaryDir temp;
     JournalPtr journal = std::make_shared<Journal>();
@@ -81,7 +89,10 @@ struct Run
     int rows = 39;
     QImage picture = testPicture();
     TemplateBuilder builder{reporter, presenter,
-                            BuilderInputs{[this] { return rows; }, [this] { return picture; }}};
+                            BuilderInputs{[this] { return rows; },
+                                          [this] {
+                                              return picture;
+                                          }}};
 };
 
 QList<qint32> lines(std::initializer_list<qint32> list)
@@ -124,8 +135,9 @@ private slots:
         run.journal->hasTitleMaster = true;
         run.click();
         QVERIFY(run.reporter.reports.isEmpty());
-        QCOMPARE(run.journal->operations, kSlideMasterRun + fillSteps(QStringLiteral("TitleMaster")) +
-                                              fillSteps(QStringLiteral("SlideMaster")) + kSlideRangeSteps);
+        QCOMPARE(run.journal->operations,
+                 kSlideMasterRun + fillSteps(QStringLiteral("TitleMaster")) +
+                     fillSteps(QStringLiteral("SlideMaster")) + kSlideRangeSteps);
     }
 
     void eachFailureAndWhatFollows_data()
@@ -134,18 +146,22 @@ private slots:
         QTest::addColumn<QList<qint32>>("expected");
 
         const QList<QList<qint32>> table{
-            lines({112, 114, 116}), lines({112, 114, 116}),          // presentations, add
-            lines({114}), lines({114}), lines({116}), lines({116}),  // the two slides
-            lines({118}),                                            // visible
-            range(120, 132), range(120, 132),                        // the test fails: inside
-            range(134, 144), range(134, 144), range(134, 144),       // no slide master range
-            lines({136}), lines({136}),
-            lines({138}), lines({138}), lines({138}),
-            lines({140}), lines({140}), lines({140}),
-            lines({142}), lines({142}),
-            lines({144}), lines({144}),
-            range(146, 150), range(146, 150), range(146, 150),       // no slide range
-            lines({148}), lines({150}),
+            lines({112, 114, 116}), lines({112, 114, 116}), // presentations, add
+            lines({114}),           lines({114}),
+            lines({116}),           lines({116}),    // the two slides
+            lines({118}),                            // visible
+            range(120, 132),        range(120, 132), // the test fails: inside
+            range(134, 144),        range(134, 144),
+            range(134, 144), // no slide master range
+            lines({136}),           lines({136}),
+            lines({138}),           lines({138}),
+            lines({138}),           lines({140}),
+            lines({140}),           lines({140}),
+            lines({142}),           lines({142}),
+            lines({144}),           lines({144}),
+            range(146, 150),        range(146, 150),
+            range(146, 150), // no slide range
+            lines({148}),           lines({150}),
         };
         const QStringList operations =
             kSlideMasterRun + fillSteps(QStringLiteral("SlideMaster")) + kSlideRangeSteps;
@@ -162,7 +178,8 @@ private slots:
         run.click();
         QCOMPARE(run.reporter.lines(), expected);
         for (const ProcedureError& report : run.reporter.reports)
-            QCOMPARE(report.identity, QStringLiteral("in Quillary2021/08/31.Form1.PushButton1_Click "));
+            QCOMPARE(report.identity,
+                     QStringLiteral("in Quillary2021/08/31.Form1.PushButton1_Click "));
         QVERIFY(!run.builder.busy());
         QVERIFY(run.leftInTemp().isEmpty());
         QVERIFY(run.journal->operations.endsWith(QStringLiteral("Application released")));
@@ -265,7 +282,8 @@ private slots:
             QVERIFY(run.journal->operations.isEmpty());
         }
         QVERIFY(!run.builder.busy());
-        QCOMPARE(QDir(scratch.path()).entryList(QDir::Files), QStringList{QStringLiteral("a-file")});
+        QCOMPARE(QDir(scratch.path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("a-file")});
         QVERIFY(QDir(scratch.filePath(QStringLiteral("folder"))).isEmpty());
     }
 
@@ -282,9 +300,12 @@ private slots:
     void failingListCountGoesOn()
     {
         Run run;
-        TemplateBuilder builder(run.reporter, run.presenter,
-                                BuilderInputs{[]() -> int { throw Failure(QStringLiteral("no list")); },
-                                              [&] { return run.picture; }});
+        TemplateBuilder builder(
+            run.reporter, run.presenter,
+            BuilderInputs{[]() -> int { throw Failure(QStringLiteral("no list")); },
+                          [&] {
+                              return run.picture;
+                          }});
         builder.PushButton1_Click();
         QCOMPARE(run.reporter.lines(), lines({104}));
         QVERIFY(run.journal->operations.contains(QStringLiteral("Fill.UserPicture")));
@@ -302,7 +323,10 @@ private slots:
                 run.click();
                 ++nestedRuns;
                 // and one more queued for when the run lets events through
-                QTimer::singleShot(0, [&] { run.click(); ++nestedRuns; });
+                QTimer::singleShot(0, [&] {
+                    run.click();
+                    ++nestedRuns;
+                });
             }
         };
         run.click();
