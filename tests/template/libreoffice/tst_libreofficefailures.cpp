@@ -238,6 +238,9 @@ void LibreOfficeFailuresTest::officeCannotBeUsed_data()
         << QStringLiteral(".") << false << false << QStringLiteral("is not a program");
     QTest::newRow("program that fails at once") << QStringLiteral("/bin/false") << false << true
                                                 << QStringLiteral("ended with exit status 1");
+    QTest::newRow("program that never answers")
+        << QStringLiteral("never-answers") << false << true
+        << QStringLiteral("did not start within 30 seconds");
     QTest::newRow("no display for a window")
         << QString() << true << true << QStringLiteral("cannot show a window: no display");
 }
@@ -248,8 +251,20 @@ void LibreOfficeFailuresTest::officeCannotBeUsed()
     QFETCH(bool, withoutDisplay);
     QFETCH(bool, installed);
     QFETCH(QString, failure);
-    HangGuard guard(std::chrono::seconds(60), [this] { m_sandbox->endOffices(); });
+    HangGuard guard(std::chrono::seconds(90), [this] { m_sandbox->endOffices(); });
 
+    // A stand-in that starts and then neither accepts nor ends; it notes its process id.
+    const QString standInPid = m_sandbox->path(QStringLiteral("never-answers.pid"));
+    if (soffice == u"never-answers") {
+        QFile script(m_sandbox->path(soffice));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\necho $$ > '%1'\nexec /bin/sleep 600\n")
+                         .arg(standInPid)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ExeOwner);
+    }
     if (!soffice.isEmpty()) {
         const QString program =
             soffice.startsWith(QLatin1Char('/')) ? soffice : m_sandbox->path(soffice);
@@ -278,6 +293,16 @@ void LibreOfficeFailuresTest::officeCannotBeUsed()
         QVERIFY2(QString::fromUtf8(e.what()).contains(failure), e.what());
     }
     QVERIFY(m_sandbox->processes().isEmpty());
+
+    // What the presenter started and gave up on has been ended.
+    if (soffice == u"never-answers") {
+        QFile pidFile(standInPid);
+        QVERIFY(pidFile.open(QIODevice::ReadOnly));
+        const QByteArray pid = pidFile.readAll().trimmed();
+        QVERIFY(!pid.isEmpty());
+        QVERIFY2(!QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid)),
+                 pid.constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(LibreOfficeFailuresTest)
