@@ -2,6 +2,7 @@
 
 #include "BackgroundCatalogue.h"
 #include "Failure.h"
+#include "LargeMemory.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -73,6 +74,13 @@ void PictureLibrary::decodeInto(int number, QImage& image, QString& failure)
 {
     QFile file(resourcePath(number));
     QImageReader reader(&file, "jpeg");
+    // The decoder fills a picture made beforehand when it has the right size and format;
+    // give it one with large pages, which are much cheaper to take than small ones.
+    if (reader.size().isValid() && reader.imageFormat() != QImage::Format_Invalid) {
+        image = QImage(reader.size(), reader.imageFormat());
+        if (!image.isNull())
+            preferLargePages(image.bits(), std::size_t(image.sizeInBytes()));
+    }
     if (!reader.read(&image)) {
         failure = QStringLiteral("The picture of background %1 cannot be decoded: %2")
                       .arg(number)

@@ -1,13 +1,12 @@
 #include "TemplateBuilder.h"
 
+#include "BitmapFile.h"
 #include "Failure.h"
 #include "FileHelpers.h"
 #include "ProcedureError.h"
 #include "Trap.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QImageWriter>
 #include <QTemporaryFile>
 
 namespace vellomark {
@@ -24,24 +23,6 @@ template <typename T> T& required(const std::shared_ptr<T>& object, const char* 
     return *object;
 }
 
-// Writes the bytes through an unbuffered handle of the file. Qt reports a short write (a
-// full disk, a file size limit) as a success of fewer bytes, without a cause; writing the
-// rest fails at once and gives the cause. Returns the cause, or nothing.
-QString writeAll(QFile& file, const QByteArray& bytes)
-{
-    QFile handle;
-    if (!handle.open(file.handle(), QIODevice::WriteOnly | QIODevice::Unbuffered,
-                     QFileDevice::DontCloseHandle))
-        return handle.errorString();
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 written = handle.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            return handle.errorString();
-        done += written;
-    }
-    return {};
-}
-
 // Writes the picture as a BMP into a new, uniquely named file that only the owner can
 // read, created exclusively in the directory: never a file that was there before.
 // Returns the file's path; on failure removes what it created and throws.
@@ -55,18 +36,18 @@ QString writeTemporaryPicture(const QImage& picture)
                           .arg(QDir::toNativeSeparators(directory), file.errorString()));
     }
     const QString path = file.fileName();
-    // The whole bitmap first, so that a failing file is told apart from a failing picture.
-    QByteArray bitmap;
-    QBuffer buffer(&bitmap);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "bmp");
     QString cause;
-    if (picture.isNull())
+    if (picture.isNull()) {
         cause = QStringLiteral("the preview shows no picture");
-    else if (!writer.write(picture))
-        cause = writer.errorString();
-    else
-        cause = writeAll(file, bitmap);
+    } else {
+        // Unbuffered, so that a short write (a full disk, a file size limit) is followed by
+        // a failing one that names the cause; Qt's buffered writes would hide it.
+        QFile handle;
+        if (!handle.open(file.handle(), QIODevice::WriteOnly | QIODevice::Unbuffered,
+                         QFileDevice::DontCloseHandle) ||
+            !writeBitmap(handle, picture))
+            cause = handle.errorString();
+    }
     file.close();
     if (cause.isEmpty() && file.error() != QFileDevice::NoError)
         cause = file.errorString();

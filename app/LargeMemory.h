@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace vellomark::builtin {
+namespace vellomark {
 
 // Asks the operating system to back the buffer with large pages where it can. A picture's
 // buffers are megabytes that are touched once; on virtual machines, taking fresh memory
@@ -22,4 +22,4 @@ struct LargeBufferDeleter
 using LargeBuffer = std::unique_ptr<std::uint8_t[], LargeBufferDeleter>;
 LargeBuffer allocateLargeBuffer(std::size_t size);
 
-} // namespace vellomark::builtin
+} // namespace vellomark

@@ -9,7 +9,7 @@
 #include <sys/mman.h>
 #endif
 
-namespace vellomark::builtin {
+namespace vellomark {
 
 namespace {
 
@@ -51,4 +51,4 @@ LargeBuffer allocateLargeBuffer(std::size_t size)
     return LargeBuffer(data);
 }
 
-} // namespace vellomark::builtin
+} // namespace vellomark
