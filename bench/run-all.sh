@@ -1,0 +1,29 @@
+#!/bin/sh
+# Builds the benchmarks in Release (build-bench/) and runs each, printing the figures the
+# targets are judged by. Run it on a quiet machine: other work on the two cores doubles
+# wall times. Usage: bench/run-all.sh [rounds]
+set -eu
+cd "$(dirname "$0")/.."
+rounds=${1:-21}
+build=build-bench
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLOMARK_BUILD_TESTS=OFF \
+    -DVELLOMARK_BUILD_BENCHMARKS=ON >/dev/null
+cmake --build "$build"
+
+echo "== Row click to picture shown (target: median <= 16 ms for each picture), start-up"
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_preview"
+echo "== Memory after viewing all 39 (target: <= 100 MB)"
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_preview" --memory
+echo "== Click to template file with the built-in engine (target: median <= 100 ms)"
+"$build/bench/bench_builder"
+echo "== Built-in engine parts"
+"$build/bench/builtin/bench_builtin"
+echo "== vellomark --export against pptxgenjs (target: ours <= 0.3 x theirs)"
+python3 bench/peers/compare-export.py "$build/app/vellomark" "$rounds"
+echo "== LibreOffice presenter against python-uno (target: ours <= theirs)"
+bench/libreoffice/run.sh "$build"
+if [ -x scripts/long-run.sh ]; then
+    echo "== Long run: memory at 50 and 500 template runs"
+    scripts/long-run.sh 500
+fi
