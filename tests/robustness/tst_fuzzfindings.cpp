@@ -1,0 +1,129 @@
+// What the fuzzers (fuzz/) found, each as the smallest file that shows it, built byte by
+// byte: every one must now be refused with a description, quickly and without taking
+// the memory a huge picture would need.
+
+#include "CursorFile.h"
+#include "Failure.h"
+#include "ObjectModel.h"
+#include "PictureFile.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+using namespace vellomark;
+
+namespace {
+
+QByteArray u16(quint16 value)
+{
+    QByteArray bytes(2, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray u32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+// A Windows bitmap's headers (and palette) for the size and depth, with the given pixel
+// bytes after them, however few.
+QByteArray bitmap(qint32 width, qint32 height, quint16 bits, const QByteArray& pixels)
+{
+    const QByteArray palette = bits <= 8 ? QByteArray(4 << bits, '\0') : QByteArray();
+    const quint32 offset = 14 + 40 + quint32(palette.size());
+    return "BM" + u32(offset + quint32(pixels.size())) + u32(0) + u32(offset) + u32(40) +
+           u32(quint32(width)) + u32(quint32(height)) + u16(1) + u16(bits) + u32(0) + u32(0) +
+           u32(2835) + u32(2835) + u32(0) + u32(0) + palette + pixels;
+}
+
+} // namespace
+
+class FuzzFindingsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pictureFile_data();
+    void pictureFile();
+    void pictureCutShort();
+
+private:
+    QString writeFile(const QByteArray& bytes);
+
+    QTemporaryDir m_folder;
+};
+
+QString FuzzFindingsTest::writeFile(const QByteArray& bytes)
+{
+    const QString path = m_folder.filePath(QStringLiteral("vellomark-finding.bmp"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+void FuzzFindingsTest::pictureFile_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("cause");
+
+    // Qt reads it within its limit (a one-bit picture of 66 MB, nearly all of it never in
+    // the file); the engine then turned it into a gigabyte of 32-bit pixels to encode it.
+    QTest::newRow("78 bytes claiming 16 x 16534850 one-bit pixels")
+        << bitmap(16, 16534850, 1, QByteArray(16, '\xff'))
+        << QStringLiteral("16 x 16534850 pixels, more than");
+}
+
+void FuzzFindingsTest::pictureFile()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, cause);
+
+    const QString path = writeFile(file);
+    QVERIFY(!path.isEmpty());
+
+    try {
+        const QImage picture = builtin::readPictureFile(path);
+        QFAIL(qPrintable(QStringLiteral("a %1 x %2 picture was read")
+                             .arg(picture.width())
+                             .arg(picture.height())));
+    } catch (const presentation::AutomationError& e) {
+        const QString description = QString::fromUtf8(e.what());
+        QVERIFY2(description.contains(QDir::toNativeSeparators(path)), e.what());
+        QVERIFY2(description.contains(cause), e.what());
+    }
+}
+
+// Qt's bitmap reader takes a file cut short as a whole picture and leaves the rows it
+// never read as they are; the picture went into the template with whatever the memory
+// held before (here: a freed block of the same size, filled with a pattern).
+void FuzzFindingsTest::pictureCutShort()
+{
+    constexpr int side = 64;
+    const QString path = writeFile(bitmap(side, side, 24, QByteArray(side * 3, '\x11')));
+    QVERIFY(!path.isEmpty());
+    for (int round = 0; round < 3; ++round) {
+        {
+            const QByteArray leftover(side * side * 4, '\xAB');
+        }
+        const QImage picture = builtin::readPictureFile(path);
+        QCOMPARE(picture.size(), QSize(side, side));
+        QCOMPARE(picture.pixel(0, side - 1), qRgb(0x11, 0x11, 0x11)); // the one row, at the bottom
+        for (int y = 0; y < side - 1; ++y) {
+            for (int x = 0; x < side; ++x) {
+                if (picture.pixel(x, y) != qRgb(0, 0, 0))
+                    QFAIL(qPrintable(QStringLiteral("pixel %1, %2 that the file never gave is %3")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(picture.pixel(x, y), 8, 16)));
+            }
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(FuzzFindingsTest)
+#include "tst_fuzzfindings.moc"
