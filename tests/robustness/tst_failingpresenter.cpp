@@ -1,8 +1,8 @@
 // Presentation applications that fail in every way at once: one that cannot be created,
 // one whose every operation throws (whatever it throws), and LibreOffice Impress that
-// never answers, at start or right after it was reached. Every step is reported on its
-// own, the run ends, Busy is cleared, the temporary picture is gone, and no office
-// process is left behind.
+// stops answering right after it was reached. Every step is reported on its own, the
+// run ends, Busy is cleared, the temporary picture is gone, and no office process is
+// left behind.
 
 #include "Failure.h"
 #include "RecordingReporter.h"
@@ -200,8 +200,7 @@ private slots:
 
     void everythingThrows_data();
     void everythingThrows();
-    void officeNeverAnswers_data();
-    void officeNeverAnswers();
+    void officeFrozenOnceReached();
 
 private:
     std::unique_ptr<QTemporaryDir> m_scratch;
@@ -300,49 +299,24 @@ void FailingPresenterTest::everythingThrows()
     QCOMPARE(created, 2);
 }
 
-void FailingPresenterTest::officeNeverAnswers_data()
+// The office stops right after the presenter reached it: the first call waits for good,
+// the watchdog's bound turns it into a failure, and every later step fails on its own.
+// (An office that never starts is bounded at creation: tests/template/libreoffice.)
+void FailingPresenterTest::officeFrozenOnceReached()
 {
-    QTest::addColumn<bool>("realOffice");
-    QTest::addColumn<QList<qint32>>("lines");
-    QTest::addColumn<QString>("cause"); // of the first report
-
-    // A program that takes the office's place and never accepts a connection.
-    QTest::newRow("never accepts a connection")
-        << false << everyLineFrom(110) << QStringLiteral("did not start within 30 seconds");
-    // The office stops right after it was reached: every call in flight waits for good.
-    QTest::newRow("frozen once reached")
-        << true << everyLineFrom(112) << QStringLiteral("did not answer within");
-}
-
-void FailingPresenterTest::officeNeverAnswers()
-{
-    QFETCH(bool, realOffice);
-    QFETCH(QList<qint32>, lines);
-    QFETCH(QString, cause);
     HangGuard guard(std::chrono::seconds(180));
-
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty() &&
+        !QFileInfo::exists(QStringLiteral("/usr/lib/libreoffice/program/soffice")))
+        QSKIP("LibreOffice is not installed");
     qputenv("VELLOMARK_LIBREOFFICE_HEADLESS", "1");
     qputenv("VELLOMARK_LIBREOFFICE_PROFILE", QFile::encodeName(m_marker));
-    if (realOffice) {
-        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty() &&
-            !QFileInfo::exists(QStringLiteral("/usr/lib/libreoffice/program/soffice")))
-            QSKIP("LibreOffice is not installed");
-        qunsetenv("VELLOMARK_LIBREOFFICE_SOFFICE");
-    } else {
-        const QString program = m_scratch->filePath(QStringLiteral("silent-soffice"));
-        QVERIFY(writeFile(program, "#!/bin/sh\nsleep 600\n"));
-        QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        qputenv("VELLOMARK_LIBREOFFICE_SOFFICE", QFile::encodeName(program));
-    }
+    qunsetenv("VELLOMARK_LIBREOFFICE_SOFFICE");
     QString whyNot;
     const std::unique_ptr<Presenter> office = loadLibreOfficePresenter(&whyNot);
-    qunsetenv("VELLOMARK_LIBREOFFICE_SOFFICE");
     if (!office)
         QSKIP(qPrintable(u"no LibreOffice presenter in this build: " + whyNot));
 
     FreezingPresenter presenter(*office, [&] {
-        if (!realOffice)
-            return;
         const QList<qint64> pids = processesNaming(m_marker);
         QVERIFY(!pids.isEmpty());
         for (qint64 pid : pids)
@@ -358,17 +332,14 @@ void FailingPresenterTest::officeNeverAnswers()
                              }});
     builder.PushButton1_Click();
 
-    QCOMPARE(reporter.lines(), lines);
-    QVERIFY2(reporter.reports.first().description.contains(cause),
+    QCOMPARE(reporter.lines(), everyLineFrom(112));
+    QVERIFY2(reporter.reports.first().description.contains(QStringLiteral("did not answer within")),
              qPrintable(reporter.reports.first().description));
     QVERIFY(!builder.busy());
-    // The builder's picture is gone (the office keeps its own folder there).
+    // The builder's picture is gone (the office keeps a folder of its own there).
     QCOMPARE(
         QDir(m_temp).entryList({QStringLiteral("vellomark-*")}, QDir::AllEntries | QDir::Hidden),
         QStringList());
-    // The program that never answered was ended by the presenter itself.
-    if (!realOffice)
-        QVERIFY(waitUntilGone(processesNaming(m_marker), 10000));
 }
 
 QTEST_GUILESS_MAIN(FailingPresenterTest)
