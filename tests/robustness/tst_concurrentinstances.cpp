@@ -45,23 +45,26 @@ void ConcurrentInstancesTest::twoInstancesAtOnce()
     for (int round = 0; round < rounds; ++round) {
         // Both wait for the same signal, so that their clicks meet.
         const QString gate = scratch.filePath(QStringLiteral("go-%1").arg(round));
-        const int firstBackground = round * 5 + 1;
+        // Each instance a background of its own at any moment, so that a picture taken
+        // from the other instance shows in the template; both race for the same names.
+        auto firstBackground = [round](int instance) {
+            return round * 5 + 1 + instance;
+        };
         std::vector<std::unique_ptr<QProcess>> instances;
         for (int instance = 0; instance < 2; ++instance) {
             instances.push_back(startDriver(
                 QStringLiteral(BUILDER_DRIVER),
                 {QStringLiteral("--documents"), documents, QStringLiteral("--temp"), temp,
                  QStringLiteral("--runs"), QString::number(clicksEach),
-                 // the same background for both: the same bytes, racing for the same name
-                 QStringLiteral("--first-background"), QString::number(firstBackground),
+                 QStringLiteral("--first-background"), QString::number(firstBackground(instance)),
                  QStringLiteral("--wait-for"), gate}));
         }
         for (const auto& process : instances)
             QVERIFY(process->waitForStarted());
         QVERIFY(writeFile(gate, "go"));
 
-        for (const auto& process : instances) {
-            const DriverRun run = finishDriver(*process);
+        for (int instance = 0; instance < 2; ++instance) {
+            const DriverRun run = finishDriver(*instances[size_t(instance)]);
             QCOMPARE(run.exitCode, 0);
             QCOMPARE(run.reports, QStringList());
             QCOMPARE(run.failures, QStringList());
@@ -69,7 +72,8 @@ void ConcurrentInstancesTest::twoInstancesAtOnce()
             for (int click = 0; click < clicksEach; ++click) {
                 const QString file = run.written[click];
                 QVERIFY2(all.insert(file).second, qPrintable(u"written twice: " + file));
-                backgroundOf.insert(file, (firstBackground - 1 + click) % kBackgroundCount + 1);
+                backgroundOf.insert(file,
+                                    (firstBackground(instance) - 1 + click) % kBackgroundCount + 1);
             }
         }
     }
