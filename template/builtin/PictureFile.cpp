@@ -129,6 +129,9 @@ QImage readPictureFile(const QString& path)
     }
     if (!reader.read(&picture))
         cannotRead(path, reader.errorString());
+    // Some readers (MNG) report success for a file that holds no picture.
+    if (picture.isNull())
+        cannotRead(path, u"the file holds no picture"_s);
     checkSize(path, picture.size()); // readers that cannot tell the size beforehand
     return picture;
 }

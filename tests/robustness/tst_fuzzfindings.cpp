@@ -76,6 +76,11 @@ void FuzzFindingsTest::pictureFile_data()
     QTest::newRow("78 bytes claiming 16 x 16534850 one-bit pixels")
         << bitmap(16, 16534850, 1, QByteArray(16, '\xff'))
         << QStringLiteral("16 x 16534850 pixels, more than");
+    // Qt's MNG reader says it read this, and gives no picture: the engine went on with
+    // none, and the template then could not be written at all.
+    QTest::newRow("20 bytes of MNG without a picture")
+        << QByteArray("\x8aMNG\r\n\x1a\n\0\0\0\0\0\0\xff\0\0AA\x82", 20)
+        << QStringLiteral("the file holds no picture");
 }
 
 void FuzzFindingsTest::pictureFile()
