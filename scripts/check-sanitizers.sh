@@ -21,6 +21,7 @@ jobs=${VELLOMARK_JOBS:-$(nproc 2>/dev/null || echo 2)}
 # every other check stay on there, and the vptr check stays on everywhere else. The
 # compiler launcher adds the flag last, after the project's own sanitizer flags.
 mkdir -p "$build"
+build=$(cd "$build" && pwd)
 launcher=$build/compile-without-vptr-for-uno.sh
 cat >"$launcher" <<'LAUNCHER'
 #!/bin/sh
