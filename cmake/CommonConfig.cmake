@@ -15,7 +15,10 @@ target_compile_definitions(vellomark_settings INTERFACE
     QT_USE_QSTRINGBUILDER)
 
 if(VELLOMARK_SANITIZE)
+    # A target whose VELLOMARK_NO_VPTR_CHECK property is set keeps every check but the
+    # vptr one (see vellomark_use_uno for why).
     target_compile_options(vellomark_settings INTERFACE
-        -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+        -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+        $<$<BOOL:$<TARGET_PROPERTY:VELLOMARK_NO_VPTR_CHECK>>:-fno-sanitize=vptr>)
     target_link_options(vellomark_settings INTERFACE -fsanitize=address,undefined)
 endif()

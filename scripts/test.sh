@@ -13,6 +13,15 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLOMARK_BUILD
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
+echo "== Long run (short form)"
+VELLOMARK_ROBUST_BUILD=build scripts/long-run.sh 60
+
+echo "== Sanitizers"
+scripts/check-sanitizers.sh
+
+echo "== Fuzzing"
+scripts/fuzz.sh 60
+
 echo "== Windows build check"
 scripts/check-windows-build.sh
 
