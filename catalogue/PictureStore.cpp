@@ -74,6 +74,7 @@ void PictureLibrary::decodeInto(int number, QImage& image, QString& failure)
 {
     QFile file(resourcePath(number));
     QImageReader reader(&file, "jpeg");
+    reader.setAutoDetectImageFormat(false); // it is a JPEG: no need to load every image plugin
     // The decoder fills a picture made beforehand when it has the right size and format;
     // give it one with large pages, which are much cheaper to take than small ones.
     if (reader.size().isValid() && reader.imageFormat() != QImage::Format_Invalid) {

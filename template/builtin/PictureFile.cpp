@@ -46,8 +46,15 @@ QImage readPictureFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         cannotRead(path, file.errorString());
+    // A bitmap, the usual case, goes straight to Qt's built-in reader; anything else is
+    // recognised by its content, which first asks every image plugin there is.
     QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
+    if (file.peek(2) == "BM") {
+        reader.setFormat("bmp");
+        reader.setAutoDetectImageFormat(false);
+    } else {
+        reader.setDecideFormatFromContent(true);
+    }
     if (reader.size().isValid())
         checkSize(path, reader.size());
     // Readers that can fill a picture made beforehand (BMP can) get one with large pages.
