@@ -7,6 +7,7 @@
 #include "ObjectModel.h"
 #include "PictureFile.h"
 
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -76,11 +77,14 @@ void FuzzFindingsTest::pictureFile_data()
     QTest::newRow("78 bytes claiming 16 x 16534850 one-bit pixels")
         << bitmap(16, 16534850, 1, QByteArray(16, '\xff'))
         << QStringLiteral("16 x 16534850 pixels, more than");
-    // Qt's MNG reader says it read this, and gives no picture: the engine went on with
-    // none, and the template then could not be written at all.
+    // Qt's MNG reader (where the image format plugins are installed) says it read this,
+    // and gives no picture: the engine went on with none, and the template then could not
+    // be written at all. Without the plugin the format is not known at all.
+    const bool mngReader = QImageReader::supportedImageFormats().contains("mng");
     QTest::newRow("20 bytes of MNG without a picture")
         << QByteArray("\x8aMNG\r\n\x1a\n\0\0\0\0\0\0\xff\0\0AA\x82", 20)
-        << QStringLiteral("the file holds no picture");
+        << (mngReader ? QStringLiteral("the file holds no picture")
+                      : QStringLiteral("Unsupported image format"));
 }
 
 void FuzzFindingsTest::pictureFile()
