@@ -30,7 +30,9 @@ QT_QPA_PLATFORM=offscreen "$build/fuzz/fuzz_seeds" "$seeds"
 mkdir -p "$build/findings" "$build/logs"
 
 # Leaks inside system libraries are known and suppressed (tests/lsan.supp says why).
-ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:allocator_may_return_null=1"
+# intercept_tls_get_addr=0: see scripts/check-sanitizers.sh (the leak check's tracer
+# crashes on a misread dynamic TLS block in this sanitizer runtime).
+ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:allocator_may_return_null=1:intercept_tls_get_addr=0"
 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 QT_QPA_PLATFORM=offscreen
