@@ -199,6 +199,12 @@ OfficeSandbox::OfficeSandbox()
     qputenv("TEMP", QFile::encodeName(temporaryFolder()));
     qputenv("VELLOMARK_LIBREOFFICE_PROFILE", profileUrl().toUtf8());
     qputenv("VELLOMARK_LIBREOFFICE_HEADLESS", "1");
+    // The program ignores SIGPIPE once it talks to an office, so that an office that ends
+    // while a request is on its way fails that request instead of ending the program. The
+    // test library makes SIGPIPE fatal, and the presenter leaves a handler it finds alone:
+    // do here what the program does, or the probe letting go of an office that has just
+    // ended would end the whole test.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 OfficeSandbox::~OfficeSandbox()
