@@ -7,6 +7,10 @@
 
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
+#include <unistd.h>
+#endif
+#ifdef __GLIBC__
+#include <malloc.h>
 #endif
 
 namespace vellomark {
@@ -49,6 +53,30 @@ LargeBuffer allocateLargeBuffer(std::size_t size)
         throw std::bad_alloc();
     preferLargePages(data, rounded);
     return LargeBuffer(data);
+}
+
+void prepareHeapForOnePicture(std::size_t size)
+{
+#if defined(__GLIBC__) && defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+    // Blocks up to the largest threshold the C library accepts come from the heap, which
+    // keeps what is given back.
+    constexpr std::size_t fromHeap = std::size_t(32) << 20;
+    if (::mallopt(M_MMAP_THRESHOLD, int(fromHeap)) != 1 ||
+        ::mallopt(M_TRIM_THRESHOLD, int(2 * fromHeap)) != 1)
+        return;
+    // Grow the heap once by the whole size and mark it for large pages before anything
+    // is written to it; what the heap hands out later comes from there.
+    void* block = std::malloc(std::min(size, fromHeap - largePage));
+    if (!block)
+        return;
+    auto* const heapEnd = static_cast<std::uint8_t*>(::sbrk(0));
+    auto* const begin = static_cast<std::uint8_t*>(block);
+    if (heapEnd != reinterpret_cast<std::uint8_t*>(-1) && heapEnd > begin)
+        preferLargePages(begin, std::size_t(heapEnd - begin));
+    std::free(block);
+#else
+    Q_UNUSED(size);
+#endif
 }
 
 } // namespace vellomark

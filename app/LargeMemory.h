@@ -22,4 +22,13 @@ struct LargeBufferDeleter
 using LargeBuffer = std::unique_ptr<std::uint8_t[], LargeBufferDeleter>;
 LargeBuffer allocateLargeBuffer(std::size_t size);
 
+// For a process that makes one template and ends: lets the C heap hand out `size` bytes
+// of large pages and keep every block it is given back, so the decoder's, the bitmap
+// reader's and the encoder's megabytes reuse each other's memory instead of each taking
+// fresh memory one small page at a time. Memory given back is not returned to the system
+// until the process ends, so a long-running process must not call this. Only a hint, like
+// preferLargePages: it does nothing where the C library or the system offers no such
+// thing.
+void prepareHeapForOnePicture(std::size_t size);
+
 } // namespace vellomark

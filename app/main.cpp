@@ -4,6 +4,7 @@
 #include "BackgroundCatalogue.h"
 #include "CommandLine.h"
 #include "Form1.h"
+#include "LargeMemory.h"
 #include "PictureStore.h"
 #include "PresenterRegistry.h"
 #include "PreviewSelection.h"
@@ -77,6 +78,9 @@ int listBackgrounds()
 // The builder's steps for one background with the built-in engine, writing the file.
 int exportTemplate(int number, const QString& file)
 {
+    // The picture, the decoder's own buffers, the bitmap read back and the compressed
+    // picture: about four times the largest picture's 5 MB of pixels.
+    prepareHeapForOnePicture(std::size_t(24) << 20);
     auto notifier = std::make_shared<StandardErrorNotifier>();
     auto presenter =
         builtin::makeBuiltinPresenter(builtin::EngineSettings::forFile(file, notifier));
