@@ -3,6 +3,7 @@
 #include "ProcedureError.h"
 
 #include <QList>
+#include <QStringList>
 #include <functional>
 
 namespace vellomark::testing {
@@ -25,6 +26,15 @@ public:
         for (const ProcedureError& error : reports)
             result.append(error.line);
         return result;
+    }
+
+    // Every report as "line N: description", one a line: for failure messages.
+    QString text() const
+    {
+        QStringList lines;
+        for (const ProcedureError& error : reports)
+            lines << QStringLiteral("line %1: %2").arg(error.line).arg(error.description);
+        return lines.join(QLatin1Char('\n'));
     }
 
     QList<ProcedureError> reports;

@@ -17,14 +17,6 @@ namespace {
 
 constexpr QSize kPictureSize(1024, 768);
 
-QString reportsText(const RecordingReporter& reporter)
-{
-    QStringList lines;
-    for (const ProcedureError& error : reporter.reports)
-        lines << QStringLiteral("line %1: %2").arg(error.line).arg(error.description);
-    return lines.join(QLatin1Char('\n'));
-}
-
 } // namespace
 
 class LibreOfficeBuilderTest : public QObject
@@ -76,7 +68,7 @@ void LibreOfficeBuilderTest::runBuilder(int clicks)
     for (int click = 0; click < clicks; ++click)
         builder.PushButton1_Click();
 
-    QVERIFY2(reporter.reports.isEmpty(), qPrintable(reportsText(reporter)));
+    QVERIFY2(reporter.reports.isEmpty(), qPrintable(reporter.text()));
     QVERIFY(!builder.busy());
     // The office keeps a folder of its own there, which is not ours to judge.
     const QStringList pictures =

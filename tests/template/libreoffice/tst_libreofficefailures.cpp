@@ -119,14 +119,6 @@ private:
     std::function<void()> m_hook;
 };
 
-QString reportsText(const RecordingReporter& reporter)
-{
-    QStringList lines;
-    for (const ProcedureError& error : reporter.reports)
-        lines << QStringLiteral("line %1: %2").arg(error.line).arg(error.description);
-    return lines.join(QLatin1Char('\n'));
-}
-
 } // namespace
 
 class LibreOfficeFailuresTest : public QObject
@@ -210,8 +202,7 @@ void LibreOfficeFailuresTest::officeGoesAwayDuringARun()
     const QList<qint32> expectedLines{118, 120, 122, 124, 126, 128, 130, 132, 134,
                                       136, 138, 140, 142, 144, 146, 148, 150};
     QCOMPARE(reporter.lines(), expectedLines);
-    QVERIFY2(reporter.reports.first().description.contains(cause),
-             qPrintable(reportsText(reporter)));
+    QVERIFY2(reporter.reports.first().description.contains(cause), qPrintable(reporter.text()));
     for (const ProcedureError& error : std::as_const(reporter.reports)) {
         QVERIFY2(error.description.contains(cause) ||
                      error.description.endsWith(QStringLiteral("is not available")),
