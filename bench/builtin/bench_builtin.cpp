@@ -2,13 +2,13 @@
 #include "Document.h"
 #include "Packager.h"
 #include "PngEncoder.h"
+#include "TestPictures.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -17,21 +17,7 @@ using namespace vellomark;
 namespace {
 
 // Noise over gradients, the worst case for the encoder; the backgrounds are gentler.
-QImage busyPicture(int width, int height)
-{
-    QImage picture(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(1);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const quint32 noise = random.generate();
-            row[x] = qRgb((x * 255 / width + int(noise & 63)) & 255,
-                          (y * 255 / height + int((noise >> 8) & 63)) & 255,
-                          ((x + y) * 255 / (width + height) + int((noise >> 16) & 63)) & 255);
-        }
-    }
-    return picture;
-}
+using builtin::test::busyPicture;
 
 builtin::Document clickDocument(const QImage& picture)
 {

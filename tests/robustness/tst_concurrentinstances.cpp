@@ -89,9 +89,7 @@ void ConcurrentInstancesTest::twoInstancesAtOnce()
         const auto entries = builtin::test::readZip(readFile(file), &error);
         QVERIFY2(error.isEmpty(), qPrintable(file + u": " + error));
         QCOMPARE(entries.size(), size_t(21));
-        const QImage shown = QImage::fromData(
-            builtin::test::entryData(entries, QStringLiteral("ppt/media/image1.png")), "PNG");
-        QVERIFY2(shown.convertToFormat(QImage::Format_RGB32) ==
+        QVERIFY2(builtin::test::masterPicture(entries) ==
                      backgroundPicture(backgroundOf.value(file)),
                  qPrintable(file));
     }

@@ -5,14 +5,13 @@
 
 #include "BuiltinEngine.h"
 #include "ObjectModel.h"
+#include "TestPictures.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QPainter>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -51,37 +50,6 @@ private:
     QStringList m_written;
     QStringList m_failures;
 };
-
-// Four flat quadrants (red, green, blue, yellow) in a picture twice as wide as high, so a
-// picture that is missing, cropped, tiled or kept at its own aspect shows on the page.
-inline QImage quadrantPicture(int width = 400, int height = 200)
-{
-    QImage picture(width, height, QImage::Format_RGB32);
-    QPainter painter(&picture);
-    painter.fillRect(0, 0, width / 2, height / 2, QColor(255, 0, 0));
-    painter.fillRect(width / 2, 0, width - width / 2, height / 2, QColor(0, 255, 0));
-    painter.fillRect(0, height / 2, width / 2, height - height / 2, QColor(0, 0, 255));
-    painter.fillRect(width / 2, height / 2, width - width / 2, height - height / 2,
-                     QColor(255, 255, 0));
-    return picture;
-}
-
-// Noise over gradients: the hardest kind of picture for a PNG encoder.
-inline QImage busyPicture(int width, int height, quint32 seed = 1)
-{
-    QImage picture(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(seed);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const quint32 noise = random.generate();
-            row[x] = qRgb((x * 255 / width + int(noise & 63)) & 255,
-                          (y * 255 / height + int((noise >> 8) & 63)) & 255,
-                          ((x + y) * 255 / (width + height) + int((noise >> 16) & 63)) & 255);
-        }
-    }
-    return picture;
-}
 
 // What the template builder does with the object model, step by step, on one click.
 inline void runBuilderSequence(presentation::Presenter& presenter, const std::string& bmpPath)
@@ -174,6 +142,15 @@ inline QByteArray entryData(const std::vector<ZipEntry>& entries, const QString&
             return entry.data;
     }
     return {};
+}
+
+// The slide master's picture as the package stores it, as 32-bit pixels; null when the
+// package has none or it cannot be decoded.
+inline QImage masterPicture(const std::vector<ZipEntry>& entries)
+{
+    const QImage stored =
+        QImage::fromData(entryData(entries, QStringLiteral("ppt/media/image1.png")), "PNG");
+    return stored.isNull() ? stored : stored.convertToFormat(QImage::Format_RGB32);
 }
 
 // Empty when equal, else where the first difference is, with some text around it.

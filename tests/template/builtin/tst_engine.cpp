@@ -139,10 +139,9 @@ void BuiltinEngineTest::builderSequenceWritesTheTemplate()
         builtin::test::entryData(entries, u"ppt/slideMasters/slideMaster1.xml"_s);
     QVERIFY(master.contains("<a:stretch><a:fillRect/></a:stretch>"));
 
-    QImage stored;
-    QVERIFY(
-        stored.loadFromData(builtin::test::entryData(entries, u"ppt/media/image1.png"_s), "PNG"));
-    QCOMPARE(stored.convertToFormat(QImage::Format_RGB32), picture);
+    const QImage stored = builtin::test::masterPicture(entries);
+    QVERIFY(!stored.isNull());
+    QCOMPARE(stored, picture);
 
     bool skipped = false;
     const QString problems = builtin::test::validatorProblems(target, skipped);
@@ -336,11 +335,9 @@ void BuiltinEngineTest::unreadablePictureIsNamed()
         }
     }
     // The failed step left the earlier picture in place.
-    QImage stored;
-    QVERIFY(stored.loadFromData(builtin::test::entryData(builtin::test::readZip(readFile(target)),
-                                                         u"ppt/media/image1.png"_s),
-                                "PNG"));
-    QCOMPARE(stored.convertToFormat(QImage::Format_RGB32), earlier);
+    const QImage stored = builtin::test::masterPicture(builtin::test::readZip(readFile(target)));
+    QVERIFY(!stored.isNull());
+    QCOMPARE(stored, earlier);
 }
 
 void BuiltinEngineTest::pictureIsReadAtOnce()
@@ -358,11 +355,9 @@ void BuiltinEngineTest::pictureIsReadAtOnce()
         // The builder deletes its temporary picture before it lets go of the application.
         QVERIFY(QFile::remove(bmp));
     }
-    QImage stored;
-    QVERIFY(stored.loadFromData(builtin::test::entryData(builtin::test::readZip(readFile(target)),
-                                                         u"ppt/media/image1.png"_s),
-                                "PNG"));
-    QCOMPARE(stored.convertToFormat(QImage::Format_RGB32), picture);
+    const QImage stored = builtin::test::masterPicture(builtin::test::readZip(readFile(target)));
+    QVERIFY(!stored.isNull());
+    QCOMPARE(stored, picture);
 }
 
 void BuiltinEngineTest::everyKindOfBitmapKeepsItsPixels_data()
@@ -389,12 +384,9 @@ void BuiltinEngineTest::everyKindOfBitmapKeepsItsPixels()
         app->setVisible(msoTrue);
         app->activePresentation()->slideMaster()->background()->fill()->userPicture(utf8(bmp));
     }
-    QImage stored;
-    QVERIFY(stored.loadFromData(builtin::test::entryData(builtin::test::readZip(readFile(target)),
-                                                         u"ppt/media/image1.png"_s),
-                                "PNG"));
-    QCOMPARE(stored.convertToFormat(QImage::Format_RGB32),
-             picture.convertToFormat(QImage::Format_RGB32));
+    const QImage stored = builtin::test::masterPicture(builtin::test::readZip(readFile(target)));
+    QVERIFY(!stored.isNull());
+    QCOMPARE(stored, picture.convertToFormat(QImage::Format_RGB32));
 }
 
 void BuiltinEngineTest::invalidCallsFailClearly_data()
