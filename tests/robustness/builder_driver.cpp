@@ -13,6 +13,7 @@
 
 #include "BackgroundCatalogue.h"
 #include "BuiltinEngine.h"
+#include "FileSizeLimit.h"
 #include "PictureStore.h"
 #include "PreviewSelection.h"
 #include "ProcedureError.h"
@@ -25,9 +26,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QThread>
-#include <csignal>
 #include <cstdio>
-#include <sys/resource.h>
 
 using namespace vellomark;
 
@@ -85,14 +84,6 @@ std::pair<qint64, qint64> residentMemory()
     return {rss, peak};
 }
 
-bool limitFileSize(qint64 bytes)
-{
-    // Without this the kernel ends the process instead of failing the write.
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{rlim_t(bytes), rlim_t(bytes)};
-    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -145,7 +136,7 @@ int main(int argc, char* argv[])
                              }});
     stores.store(pickPicture(background).store).picture(pickPicture(background).index);
 
-    if (parser.isSet(sizeLimit) && !limitFileSize(parser.value(sizeLimit).toLongLong())) {
+    if (parser.isSet(sizeLimit) && !testing::limitFileSize(parser.value(sizeLimit).toLongLong())) {
         std::fprintf(stderr, "vellomark_builder_driver: cannot limit the file size\n");
         return 2;
     }

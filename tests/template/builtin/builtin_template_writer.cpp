@@ -8,14 +8,13 @@
 //                           [--file-size-limit BYTES] [--as-nobody]
 
 #include "BuiltinTestSupport.h"
+#include "FileSizeLimit.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
-#include <csignal>
 #include <cstdio>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace vellomark;
@@ -50,14 +49,6 @@ bool becomeNobody()
     return ::setgid(nogroup) == 0 && ::setuid(nobody) == 0;
 }
 
-bool limitFileSize(qint64 bytes)
-{
-    // Without this the kernel stops the process instead of failing the write.
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{rlim_t(bytes), rlim_t(bytes)};
-    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -83,7 +74,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "cannot write the picture\n");
         return 2;
     }
-    if (parser.isSet(sizeLimit) && !limitFileSize(parser.value(sizeLimit).toLongLong())) {
+    if (parser.isSet(sizeLimit) && !testing::limitFileSize(parser.value(sizeLimit).toLongLong())) {
         std::fprintf(stderr, "cannot limit the file size\n");
         return 2;
     }
