@@ -1,6 +1,8 @@
+#include "BackgroundCatalogue.h"
 #include "BuiltinEngine.h"
 #include "Document.h"
 #include "Packager.h"
+#include "PictureStore.h"
 #include "PngEncoder.h"
 #include "TestPictures.h"
 
@@ -11,6 +13,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 using namespace vellomark;
 
@@ -45,6 +48,31 @@ void encodePng(benchmark::State& state)
         const QByteArray png = builtin::encodePng(picture, level);
         size = png.size();
         benchmark::DoNotOptimize(png.constData());
+    }
+    state.counters["png_bytes"] = double(size);
+}
+
+// All 39 backgrounds as the engine gets them (32-bit pixels; one greyscale), encoded one
+// after the other: what chose the default level.
+void encodeBackgrounds(benchmark::State& state)
+{
+    std::vector<QImage> pictures;
+    PictureLibrary library(0);
+    for (int number = 1; number <= kBackgroundCount; ++number) {
+        const QImage picture = library.picture(number);
+        pictures.push_back(picture.format() == QImage::Format_Grayscale8
+                               ? picture
+                               : picture.convertToFormat(QImage::Format_RGB32));
+    }
+    const int level = int(state.range(0));
+    qint64 size = 0;
+    for (auto _ : state) {
+        size = 0;
+        for (const QImage& picture : pictures) {
+            const QByteArray png = builtin::encodePng(picture, level);
+            size += png.size();
+            benchmark::DoNotOptimize(png.constData());
+        }
     }
     state.counters["png_bytes"] = double(size);
 }
@@ -128,6 +156,7 @@ void sizesAndLevels(benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK(encodePng)->Apply(sizesAndLevels);
+BENCHMARK(encodeBackgrounds)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(writePackage)->Apply(sizes);
 BENCHMARK(pictureFileToTemplate)->Apply(sizes);
 BENCHMARK(clickToTemplate)->Apply(sizes);

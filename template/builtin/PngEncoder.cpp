@@ -8,6 +8,7 @@
 #include <libdeflate.h>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace vellomark::builtin {
 
@@ -33,7 +34,7 @@ int channels(PngColour colour)
     return 3;
 }
 
-constexpr std::uint8_t subFilter = 1;
+constexpr std::uint8_t upFilter = 2;
 
 bool anyTranslucentPixel(const QImage& argb)
 {
@@ -67,52 +68,39 @@ QImage pixelsFor(const QImage& picture, PngColour& colour)
     return rgb;
 }
 
-// Each row becomes its "Sub" filter byte followed by the differences to the pixel on the
-// left, which is what lets deflate at its fastest level still find runs in photographs.
-struct FilteredRows
-{
-    LargeBuffer data;
-    std::size_t size = 0;
-};
-
-FilteredRows subFilteredRows(const QImage& pixels, PngColour colour)
+// Each row becomes its "Up" filter byte followed by the differences to the row above
+// (the first row's to a row of zeros). On the backgrounds, which change slowly from row
+// to row, deflate then finds longer runs, so it is both faster and smaller than "Sub".
+void filterRows(const QImage& pixels, PngColour colour, std::uint8_t* out)
 {
     const int width = pixels.width();
-    const int bytesPerPixel = channels(colour);
-    const qsizetype rowBytes = 1 + qsizetype(width) * bytesPerPixel;
-    FilteredRows filtered;
-    filtered.size = std::size_t(rowBytes) * std::size_t(pixels.height());
-    filtered.data = allocateLargeBuffer(filtered.size);
-    std::uint8_t* out = filtered.data.get();
-
+    const std::vector<std::uint8_t> zeros(std::size_t(pixels.bytesPerLine()), 0);
+    const std::uint8_t* above = zeros.data();
     for (int y = 0; y < pixels.height(); ++y) {
-        *out++ = subFilter;
+        *out++ = upFilter;
         const std::uint8_t* in = pixels.constScanLine(y);
         if (pixels.format() == QImage::Format_Grayscale8) {
-            std::uint8_t left = 0;
+            for (int x = 0; x < width; ++x)
+                *out++ = std::uint8_t(in[x] - above[x]);
+        } else {
+            const auto* row = reinterpret_cast<const QRgb*>(in);
+            const auto* rowAbove = reinterpret_cast<const QRgb*>(above);
             for (int x = 0; x < width; ++x) {
-                *out++ = std::uint8_t(in[x] - left);
-                left = in[x];
+                const QRgb p = row[x];
+                const QRgb q = rowAbove[x];
+                if (colour == PngColour::Grey) {
+                    *out++ = std::uint8_t(qBlue(p) - qBlue(q));
+                } else {
+                    *out++ = std::uint8_t(qRed(p) - qRed(q));
+                    *out++ = std::uint8_t(qGreen(p) - qGreen(q));
+                    *out++ = std::uint8_t(qBlue(p) - qBlue(q));
+                    if (colour == PngColour::Rgba)
+                        *out++ = std::uint8_t(qAlpha(p) - qAlpha(q));
+                }
             }
-            continue;
         }
-        const auto* row = reinterpret_cast<const QRgb*>(in);
-        QRgb left = 0;
-        for (int x = 0; x < width; ++x) {
-            const QRgb p = row[x];
-            if (colour == PngColour::Grey) {
-                *out++ = std::uint8_t(qBlue(p) - qBlue(left));
-            } else {
-                *out++ = std::uint8_t(qRed(p) - qRed(left));
-                *out++ = std::uint8_t(qGreen(p) - qGreen(left));
-                *out++ = std::uint8_t(qBlue(p) - qBlue(left));
-                if (colour == PngColour::Rgba)
-                    *out++ = std::uint8_t(qAlpha(p) - qAlpha(left));
-            }
-            left = p;
-        }
+        above = in;
     }
-    return filtered;
 }
 
 void appendBigEndian(QByteArray& out, std::uint32_t value)
@@ -152,19 +140,24 @@ struct FreeCompressor
 
 // One IDAT chunk holding the whole zlib stream, compressed straight into the output: the
 // picture is never copied once more.
-void appendImageData(QByteArray& out, const FilteredRows& filtered, int level)
+void appendImageData(QByteArray& out, const QImage& pixels, PngColour colour, int level)
 {
+    const std::size_t rowBytes = 1 + std::size_t(pixels.width()) * std::size_t(channels(colour));
+    const std::size_t size = rowBytes * std::size_t(pixels.height());
+    const LargeBuffer filtered = allocateLargeBuffer(size);
+    filterRows(pixels, colour, filtered.get());
+
     std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor(
         libdeflate_alloc_compressor(std::clamp(level, 0, 12)));
     if (!compressor)
         throw std::runtime_error("Out of memory while compressing the picture.");
-    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), filtered.size);
+    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), size);
     const qsizetype lengthAt = out.size();
     out.resize(lengthAt + 8 + qsizetype(bound) + 4 + 12); // and the IEND chunk
     preferLargePages(out.data() + lengthAt, bound);
     std::memcpy(out.data() + lengthAt + 4, "IDAT", 4);
-    const size_t written = libdeflate_zlib_compress(
-        compressor.get(), filtered.data.get(), filtered.size, out.data() + lengthAt + 8, bound);
+    const size_t written = libdeflate_zlib_compress(compressor.get(), filtered.get(), size,
+                                                    out.data() + lengthAt + 8, bound);
     // PNG chunks are limited to 2^31 - 1 bytes.
     if (written == 0 || written > 0x7FFFFFFFu)
         throw std::runtime_error("The picture is too large for a PNG file.");
@@ -200,7 +193,7 @@ QByteArray encodePng(const QImage& picture, int compressionLevel)
     QByteArray png;
     png.append(signature, 8);
     appendChunk(png, "IHDR", headerChunkData(pixels, colour));
-    appendImageData(png, subFilteredRows(pixels, colour), compressionLevel);
+    appendImageData(png, pixels, colour, compressionLevel);
     appendChunk(png, "IEND", QByteArray());
     return png;
 }

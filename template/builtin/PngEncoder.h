@@ -5,9 +5,10 @@
 
 namespace vellomark::builtin {
 
-// The compression level that measured best for busy pictures: the size barely shrinks
-// at higher levels while the time doubles.
-inline constexpr int defaultPngCompressionLevel = 1;
+// The compression level that measured best on the 39 backgrounds (bench_builtin's
+// encodeBackgrounds): level 1 is slower on the smooth ones and barely faster on the busy
+// ones, and from level 3 on the time grows while the size barely shrinks.
+inline constexpr int defaultPngCompressionLevel = 2;
 
 // A lossless PNG of the picture, 8 bits a channel: greyscale when every pixel is grey,
 // with alpha when some pixel is not opaque, RGB otherwise. Throws std::invalid_argument
