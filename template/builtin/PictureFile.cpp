@@ -7,6 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QtEndian>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +42,98 @@ void checkSize(const QString& path, const QSize& size)
                              .arg(QImageReader::allocationLimit()));
 }
 
+// The bitmaps the builder writes, and most others: a 40-byte info header, 24 bits a pixel,
+// no compression. Qt's reader takes each of their pixels through its general bit-mask
+// path; read here, they go straight into the picture, several times faster.
+struct PlainBitmap
+{
+    int width = 0;
+    int height = 0;
+    bool topDown = false;
+    qint64 pixelOffset = 0;
+};
+
+constexpr qint64 fileHeaderSize = 14;
+constexpr qint64 infoHeaderSize = 40;
+
+std::optional<PlainBitmap> plainBitmap(QFile& file)
+{
+    const QByteArray header = file.peek(fileHeaderSize + infoHeaderSize);
+    if (header.size() < fileHeaderSize + infoHeaderSize || !header.startsWith("BM"))
+        return std::nullopt;
+    const auto u16 = [&header](int at) {
+        return qFromLittleEndian<quint16>(header.data() + at);
+    };
+    const auto u32 = [&header](int at) {
+        return qFromLittleEndian<quint32>(header.data() + at);
+    };
+    const auto width = qint32(u32(18));
+    const auto height = qint32(u32(22));
+    if (u32(14) != infoHeaderSize || u16(26) != 1 || u16(28) != 24 || u32(30) != 0 || width <= 0 ||
+        height == 0 || height == std::numeric_limits<qint32>::min() ||
+        u32(10) < fileHeaderSize + infoHeaderSize)
+        return std::nullopt;
+    return PlainBitmap{width, height < 0 ? -height : height, height < 0, qint64(u32(10))};
+}
+
+// Every pixel that a file cut short does not wholly hold is black; a file that ends before
+// its first pixel holds no picture.
+QImage readPlainBitmap(QFile& file, const QString& path, const PlainBitmap& bitmap)
+{
+    checkSize(path, QSize(bitmap.width, bitmap.height));
+    if (file.size() <= bitmap.pixelOffset || !file.seek(bitmap.pixelOffset))
+        cannotRead(path, u"the file ends before its pixels"_s);
+    QImage picture(bitmap.width, bitmap.height, QImage::Format_RGB32);
+    if (picture.isNull())
+        cannotRead(path, u"there is not enough memory for a %1 x %2 picture"_s.arg(bitmap.width)
+                             .arg(bitmap.height));
+    preferLargePages(picture.bits(), std::size_t(picture.sizeInBytes()));
+
+    const qint64 stride = (qint64(bitmap.width) * 3 + 3) & ~qint64(3);
+    const int rowsPerBlock = int(std::max<qint64>(1, (qint64(256) << 10) / stride));
+    // A byte after the rows, so that the last pixel, too, can be taken as a 32-bit word.
+    std::vector<uchar> block(std::size_t(stride * rowsPerBlock + 1));
+    int row = 0;
+    for (; row < bitmap.height;) {
+        const int rows = std::min(rowsPerBlock, bitmap.height - row);
+        const qint64 wanted = stride * rows;
+        qint64 got = 0;
+        while (got < wanted) {
+            const qint64 n = file.read(reinterpret_cast<char*>(block.data()) + got, wanted - got);
+            if (n < 0)
+                cannotRead(path, file.errorString());
+            if (n == 0)
+                break;
+            got += n;
+        }
+        if (got <= 0)
+            break;
+        // Black from the first pixel the file does not wholly hold.
+        const qint64 whole = got - (got % stride) % 3;
+        std::memset(block.data() + whole, 0, std::size_t(wanted - whole));
+        const int filled = int((got + stride - 1) / stride);
+        for (int r = 0; r < filled; ++r, ++row) {
+            const uchar* in = block.data() + r * stride;
+            auto* out = reinterpret_cast<quint32*>(
+                picture.scanLine(bitmap.topDown ? row : bitmap.height - 1 - row));
+            for (int x = 0; x < bitmap.width; ++x) {
+                // Blue, green, red in the file are 0xRRGGBB read as a little-endian word.
+                quint32 pixel;
+                std::memcpy(&pixel, in + 3 * x, 4);
+                out[x] = qFromLittleEndian(pixel) | 0xFF000000u;
+            }
+        }
+        if (got < wanted)
+            break;
+    }
+    for (; row < bitmap.height; ++row) {
+        auto* out = reinterpret_cast<quint32*>(
+            picture.scanLine(bitmap.topDown ? row : bitmap.height - 1 - row));
+        std::fill(out, out + bitmap.width, 0xFF000000u);
+    }
+    return picture;
+}
+
 } // namespace
 
 QImage readPictureFile(const QString& path)
@@ -46,8 +145,10 @@ QImage readPictureFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         cannotRead(path, file.errorString());
-    // A bitmap, the usual case, goes straight to Qt's built-in reader; anything else is
-    // recognised by its content, which first asks every image plugin there is.
+    if (const std::optional<PlainBitmap> bitmap = plainBitmap(file))
+        return readPlainBitmap(file, path, *bitmap);
+    // Another bitmap goes straight to Qt's built-in reader; anything else is recognised by
+    // its content, which first asks every image plugin there is.
     QImageReader reader(&file);
     if (file.peek(2) == "BM") {
         reader.setFormat("bmp");

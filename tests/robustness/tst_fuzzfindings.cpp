@@ -2,6 +2,7 @@
 // byte: every one must now be refused with a description, quickly and without taking
 // the memory a huge picture would need.
 
+#include "BitmapBytes.h"
 #include "CursorFile.h"
 #include "Failure.h"
 #include "ObjectModel.h"
@@ -10,38 +11,9 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
 using namespace vellomark;
-
-namespace {
-
-QByteArray u16(quint16 value)
-{
-    QByteArray bytes(2, '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray u32(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
-}
-
-// A Windows bitmap's headers (and palette) for the size and depth, with the given pixel
-// bytes after them, however few.
-QByteArray bitmap(qint32 width, qint32 height, quint16 bits, const QByteArray& pixels)
-{
-    const QByteArray palette = bits <= 8 ? QByteArray(4 << bits, '\0') : QByteArray();
-    const quint32 offset = 14 + 40 + quint32(palette.size());
-    return "BM" + u32(offset + quint32(pixels.size())) + u32(0) + u32(offset) + u32(40) +
-           u32(quint32(width)) + u32(quint32(height)) + u16(1) + u16(bits) + u32(0) + u32(0) +
-           u32(2835) + u32(2835) + u32(0) + u32(0) + palette + pixels;
-}
-
-} // namespace
+using testing::bitmapBytes;
 
 class FuzzFindingsTest : public QObject
 {
@@ -75,7 +47,7 @@ void FuzzFindingsTest::pictureFile_data()
     // Qt reads it within its limit (a one-bit picture of 66 MB, nearly all of it never in
     // the file); the engine then turned it into a gigabyte of 32-bit pixels to encode it.
     QTest::newRow("78 bytes claiming 16 x 16534850 one-bit pixels")
-        << bitmap(16, 16534850, 1, QByteArray(16, '\xff'))
+        << bitmapBytes(16, 16534850, 1, QByteArray(16, '\xff'))
         << QStringLiteral("16 x 16534850 pixels, more than");
     // Qt's MNG reader (where the image format plugins are installed) says it read this,
     // and gives no picture: the engine went on with none, and the template then could not
@@ -107,13 +79,13 @@ void FuzzFindingsTest::pictureFile()
     }
 }
 
-// Qt's bitmap reader takes a file cut short as a whole picture and leaves the rows it
-// never read as they are; the picture went into the template with whatever the memory
-// held before (here: a freed block of the same size, filled with a pattern).
+// A bitmap cut short is read as a whole picture. Qt's reader left the rows it never read
+// as they were, and the picture went into the template with whatever the memory held
+// before (here: a freed block of the same size, filled with a pattern).
 void FuzzFindingsTest::pictureCutShort()
 {
     constexpr int side = 64;
-    const QString path = writeFile(bitmap(side, side, 24, QByteArray(side * 3, '\x11')));
+    const QString path = writeFile(bitmapBytes(side, side, 24, QByteArray(side * 3, '\x11')));
     QVERIFY(!path.isEmpty());
     for (int round = 0; round < 3; ++round) {
         {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtEndian>
+
+namespace vellomark::testing {
+
+inline QByteArray littleEndian16(quint16 value)
+{
+    QByteArray bytes(2, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+inline QByteArray littleEndian32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+// A Windows bitmap's file header, 40-byte info header (and palette) for the size and
+// depth, then `gap` (bytes the pixel offset skips), then the pixel bytes, however few. A
+// negative height makes the rows run top-down.
+inline QByteArray bitmapBytes(qint32 width, qint32 height, quint16 bits, const QByteArray& pixels,
+                              const QByteArray& gap = {})
+{
+    const QByteArray palette = bits <= 8 ? QByteArray(4 << bits, '\0') : QByteArray();
+    const quint32 offset = 14 + 40 + quint32(palette.size() + gap.size());
+    return "BM" + littleEndian32(offset + quint32(pixels.size())) + littleEndian32(0) +
+           littleEndian32(offset) + littleEndian32(40) + littleEndian32(quint32(width)) +
+           littleEndian32(quint32(height)) + littleEndian16(1) + littleEndian16(bits) +
+           littleEndian32(0) + littleEndian32(0) + littleEndian32(2835) + littleEndian32(2835) +
+           littleEndian32(0) + littleEndian32(0) + palette + gap + pixels;
+}
+
+} // namespace vellomark::testing
