@@ -22,6 +22,9 @@
 #else
 #include <csignal>
 #endif
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 using namespace vellomark;
 
@@ -35,11 +38,15 @@ void printLine(std::FILE* stream, const QString& text)
     std::fputc('\n', stream);
 }
 
-// Ends the program at once: no further event of any window is handled.
+// Ends the program at once: no further event of any window is handled, and none of the
+// libraries' clean-up runs, which a process that is ending does not need.
 [[noreturn]] void endProgramNow(int exitCode)
 {
     std::fflush(stdout);
     std::fflush(stderr);
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_do_leak_check(); // which the sanitizer would otherwise make at exit
+#endif
     std::_Exit(exitCode);
 }
 
@@ -162,7 +169,8 @@ int main(int argc, char* argv[])
         case CommandLine::Action::List:
             return listBackgrounds();
         case CommandLine::Action::Export:
-            return exportTemplate(commandLine.exportNumber, commandLine.exportFile);
+            // The template is written and closed by now.
+            endProgramNow(exportTemplate(commandLine.exportNumber, commandLine.exportFile));
         case CommandLine::Action::UsageError:
         case CommandLine::Action::Window:
             break;
