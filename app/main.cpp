@@ -97,7 +97,12 @@ int exportTemplate(int number, const QString& file)
                             {[] { return kBackgroundCount; },
                              [&] {
                                  const StorePick pick = pickPicture(number);
-                                 return stores.store(pick.store).picture(pick.index);
+                                 const PictureStore& store = stores.store(pick.store);
+                                 QImage picture = store.picture(pick.index);
+                                 // No window shows it: once the builder has written the
+                                 // picture, its memory can take the one read back.
+                                 stores.library.forget(store.numberAt(pick.index));
+                                 return picture;
                              }});
     builder.PushButton1_Click();
     return reporter.count() == 0 && !notifier->failed ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -119,6 +119,15 @@ QImage PictureLibrary::picture(int number)
     return image;
 }
 
+void PictureLibrary::forget(int number)
+{
+    checkNumber(number);
+    std::lock_guard lock(m_mutex);
+    Slot& slot = m_slots[number - 1];
+    if (slot.state == State::Ready && !slot.keep)
+        slot = Slot{};
+}
+
 std::size_t PictureLibrary::cachedBytes()
 {
     std::lock_guard lock(m_mutex);

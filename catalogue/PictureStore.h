@@ -27,6 +27,10 @@ public:
     // file is missing or cannot be decoded. Waits for a decode already under way.
     QImage picture(int number);
 
+    // Lets go of the decoded picture of a background unless it is kept for good or being
+    // decoded; the next picture() decodes it again.
+    void forget(int number);
+
     // Decodes the pictures on the worker thread, in this order, unless already held.
     void prefetch(const std::vector<int>& numbers);
 

@@ -196,6 +196,20 @@ private slots:
         QVERIFY(handedOut > 60 * 1024 * 1024);
         QCOMPARE(library.picture(39).size(), QSize(800, 600)); // the most recent is still there
     }
+
+    // A forgotten picture takes no memory of the library's and decodes again when asked
+    // for.
+    void forgottenPictureIsDecodedAgain()
+    {
+        PictureLibrary library;
+        const QImage first = library.picture(39);
+        QCOMPARE(library.cachedBytes(), std::size_t(first.sizeInBytes()));
+        library.forget(39);
+        QCOMPARE(library.cachedBytes(), std::size_t(0));
+        const QImage again = library.picture(39);
+        QCOMPARE(again, first);
+        QVERIFY(again.constBits() != first.constBits());
+    }
 };
 
 QTEST_MAIN(CatalogueTest)
