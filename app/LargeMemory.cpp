@@ -19,6 +19,10 @@ namespace {
 
 constexpr std::size_t largePage = std::size_t(2) << 20;
 
+// Held for the life of the process; volatile, as nothing reads it and the compiler would
+// otherwise leave out the allocation.
+void* volatile unalignedHead = nullptr;
+
 std::uintptr_t roundUp(std::uintptr_t value, std::size_t to)
 {
     return (value + to - 1) & ~std::uintptr_t(to - 1);
@@ -74,6 +78,13 @@ void prepareHeapForOnePicture(std::size_t size)
     if (heapEnd != reinterpret_cast<std::uint8_t*>(-1) && heapEnd > begin)
         preferLargePages(begin, std::size_t(heapEnd - begin));
     std::free(block);
+    // The next large block would start where this one did, up to 2 MB before the first
+    // large page: the picture's first megabyte would take small pages after all. A block
+    // that is never touched holds that stretch, so the picture starts on large pages.
+    const std::size_t head = roundUp(reinterpret_cast<std::uintptr_t>(begin), largePage) -
+                             reinterpret_cast<std::uintptr_t>(begin);
+    if (head >= 64 && !unalignedHead)
+        unalignedHead = std::malloc(head);
 #else
     Q_UNUSED(size);
 #endif
