@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-#ifdef Q_OS_LINUX
+#ifdef Q_OS_UNIX
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
@@ -22,6 +22,8 @@ constexpr std::size_t largePage = std::size_t(2) << 20;
 // Held for the life of the process; volatile, as nothing reads it and the compiler would
 // otherwise leave out the allocation.
 void* volatile unalignedHead = nullptr;
+
+bool heapPrepared = false;
 
 std::uintptr_t roundUp(std::uintptr_t value, std::size_t to)
 {
@@ -51,12 +53,47 @@ void LargeBufferDeleter::operator()(std::uint8_t* data) const
 
 LargeBuffer allocateLargeBuffer(std::size_t size)
 {
+    // The prepared heap has large pages already; aligning a block there would only make
+    // the heap take a fresh large page or two around it, instead of reusing given-back
+    // memory.
+    if (heapPrepared) {
+        auto* data = static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(size, 1)));
+        if (!data)
+            throw std::bad_alloc();
+        return LargeBuffer(data);
+    }
     const std::size_t rounded = roundUp(std::max<std::size_t>(size, 1), largePage);
     auto* data = static_cast<std::uint8_t*>(std::aligned_alloc(largePage, rounded));
     if (!data)
         throw std::bad_alloc();
     preferLargePages(data, rounded);
     return LargeBuffer(data);
+}
+
+MappedBuffer::MappedBuffer(std::size_t size)
+    : m_size(std::max<std::size_t>(size, 1))
+{
+#ifdef Q_OS_UNIX
+    void* data =
+        ::mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED)
+        throw std::bad_alloc();
+    m_data = static_cast<std::uint8_t*>(data);
+#else
+    m_data = static_cast<std::uint8_t*>(std::malloc(m_size));
+    if (!m_data)
+        throw std::bad_alloc();
+#endif
+    preferLargePages(m_data, m_size);
+}
+
+MappedBuffer::~MappedBuffer()
+{
+#ifdef Q_OS_UNIX
+    ::munmap(m_data, m_size);
+#else
+    std::free(m_data);
+#endif
 }
 
 void prepareHeapForOnePicture(std::size_t size)
@@ -77,14 +114,15 @@ void prepareHeapForOnePicture(std::size_t size)
     auto* const begin = static_cast<std::uint8_t*>(block);
     if (heapEnd != reinterpret_cast<std::uint8_t*>(-1) && heapEnd > begin)
         preferLargePages(begin, std::size_t(heapEnd - begin));
-    std::free(block);
     // The next large block would start where this one did, up to 2 MB before the first
     // large page: the picture's first megabyte would take small pages after all. A block
     // that is never touched holds that stretch, so the picture starts on large pages.
     const std::size_t head = roundUp(reinterpret_cast<std::uintptr_t>(begin), largePage) -
                              reinterpret_cast<std::uintptr_t>(begin);
+    std::free(block);
     if (head >= 64 && !unalignedHead)
         unalignedHead = std::malloc(head);
+    heapPrepared = true;
 #else
     Q_UNUSED(size);
 #endif

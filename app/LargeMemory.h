@@ -22,6 +22,25 @@ struct LargeBufferDeleter
 using LargeBuffer = std::unique_ptr<std::uint8_t[], LargeBufferDeleter>;
 LargeBuffer allocateLargeBuffer(std::size_t size);
 
+// Memory straight from the system, of which only the pages written to are ever taken: for
+// output whose worst case is far larger than what is usually written. Throws
+// std::bad_alloc when there is not enough memory.
+class MappedBuffer
+{
+public:
+    explicit MappedBuffer(std::size_t size);
+    ~MappedBuffer();
+    MappedBuffer(const MappedBuffer&) = delete;
+    MappedBuffer& operator=(const MappedBuffer&) = delete;
+
+    std::uint8_t* data() const { return m_data; }
+    std::size_t size() const { return m_size; }
+
+private:
+    std::uint8_t* m_data = nullptr;
+    std::size_t m_size = 0;
+};
+
 // For a process that makes one template and ends: lets the C heap hand out `size` bytes
 // of large pages and keep every block it is given back, so the decoder's, the bitmap
 // reader's and the encoder's megabytes reuse each other's memory instead of each taking

@@ -109,14 +109,6 @@ void appendBigEndian(QByteArray& out, std::uint32_t value)
     out.append(bytes, 4);
 }
 
-void putBigEndian(char* at, std::uint32_t value)
-{
-    at[0] = char(value >> 24);
-    at[1] = char(value >> 16);
-    at[2] = char(value >> 8);
-    at[3] = char(value);
-}
-
 // The CRC covers a chunk's type and data, which sit before where it goes.
 void appendChunkCrc(QByteArray& out, qsizetype typeAt)
 {
@@ -138,32 +130,36 @@ struct FreeCompressor
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
 
-// One IDAT chunk holding the whole zlib stream, compressed straight into the output: the
-// picture is never copied once more.
+// One IDAT chunk holding the whole zlib stream. The stream goes into memory of which only
+// the pages written are taken (it may in the worst case be larger than the rows, and is
+// usually a tenth of them), then into the PNG, once the filtered rows have been given
+// back for it to reuse.
 void appendImageData(QByteArray& out, const QImage& pixels, PngColour colour, int level)
 {
     const std::size_t rowBytes = 1 + std::size_t(pixels.width()) * std::size_t(channels(colour));
     const std::size_t size = rowBytes * std::size_t(pixels.height());
-    const LargeBuffer filtered = allocateLargeBuffer(size);
+    LargeBuffer filtered = allocateLargeBuffer(size);
     filterRows(pixels, colour, filtered.get());
 
     std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor(
         libdeflate_alloc_compressor(std::clamp(level, 0, 12)));
     if (!compressor)
         throw std::runtime_error("Out of memory while compressing the picture.");
-    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), size);
-    const qsizetype lengthAt = out.size();
-    out.resize(lengthAt + 8 + qsizetype(bound) + 4 + 12); // and the IEND chunk
-    preferLargePages(out.data() + lengthAt, bound);
-    std::memcpy(out.data() + lengthAt + 4, "IDAT", 4);
+    const MappedBuffer stream(libdeflate_zlib_compress_bound(compressor.get(), size));
     const size_t written = libdeflate_zlib_compress(compressor.get(), filtered.get(), size,
-                                                    out.data() + lengthAt + 8, bound);
+                                                    stream.data(), stream.size());
     // PNG chunks are limited to 2^31 - 1 bytes.
     if (written == 0 || written > 0x7FFFFFFFu)
         throw std::runtime_error("The picture is too large for a PNG file.");
-    putBigEndian(out.data() + lengthAt, std::uint32_t(written));
-    out.truncate(lengthAt + 8 + qsizetype(written));
-    appendChunkCrc(out, lengthAt + 4);
+    filtered.reset();
+    compressor.reset();
+
+    appendBigEndian(out, std::uint32_t(written));
+    const qsizetype typeAt = out.size();
+    out.reserve(typeAt + 4 + qsizetype(written) + 4 + 12); // and the IEND chunk
+    out.append("IDAT", 4);
+    out.append(reinterpret_cast<const char*>(stream.data()), qsizetype(written));
+    appendChunkCrc(out, typeAt);
 }
 
 QByteArray headerChunkData(const QImage& pixels, PngColour colour)
