@@ -35,7 +35,7 @@ namespace {
 void checkSize(const QString& path, const QSize& size)
 {
     const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    if (limit > 0 && qint64(size.width()) * size.height() * 4 > limit)
+    if (limit > 0 && qint64(size.width()) * size.height() > limit / 4)
         cannotRead(path, u"the picture is %1 x %2 pixels, more than %3 MB as 32-bit pixels"_s
                              .arg(size.width())
                              .arg(size.height())

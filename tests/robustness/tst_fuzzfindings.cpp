@@ -49,6 +49,11 @@ void FuzzFindingsTest::pictureFile_data()
     QTest::newRow("78 bytes claiming 16 x 16534850 one-bit pixels")
         << bitmapBytes(16, 16534850, 1, QByteArray(16, '\xff'))
         << QStringLiteral("16 x 16534850 pixels, more than");
+    // The size check multiplied the pixels by four in 64 bits, which overflows for the
+    // largest size a bitmap's header can claim.
+    QTest::newRow("a 24-bit bitmap claiming 2147483647 x 2147483647 pixels")
+        << bitmapBytes(2147483647, 2147483647, 24, QByteArray(8, '\x60'))
+        << QStringLiteral("2147483647 x 2147483647 pixels, more than");
     // Qt's MNG reader (where the image format plugins are installed) says it read this,
     // and gives no picture: the engine went on with none, and the template then could not
     // be written at all. Without the plugin the format is not known at all.
