@@ -2,11 +2,11 @@
 // byte: every one must now be refused with a description, quickly and without taking
 // the memory a huge picture would need.
 
-#include "BitmapBytes.h"
 #include "CursorFile.h"
 #include "Failure.h"
 #include "ObjectModel.h"
 #include "PictureFile.h"
+#include "PictureFiles.h"
 
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -32,11 +32,7 @@ private:
 
 QString FuzzFindingsTest::writeFile(const QByteArray& bytes)
 {
-    const QString path = m_folder.filePath(QStringLiteral("vellomark-finding.bmp"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return {};
-    return path;
+    return testing::writtenFile(m_folder.filePath(QStringLiteral("vellomark-finding.bmp")), bytes);
 }
 
 void FuzzFindingsTest::pictureFile_data()
@@ -72,16 +68,9 @@ void FuzzFindingsTest::pictureFile()
     const QString path = writeFile(file);
     QVERIFY(!path.isEmpty());
 
-    try {
-        const QImage picture = builtin::readPictureFile(path);
-        QFAIL(qPrintable(QStringLiteral("a %1 x %2 picture was read")
-                             .arg(picture.width())
-                             .arg(picture.height())));
-    } catch (const presentation::AutomationError& e) {
-        const QString description = QString::fromUtf8(e.what());
-        QVERIFY2(description.contains(QDir::toNativeSeparators(path)), e.what());
-        QVERIFY2(description.contains(cause), e.what());
-    }
+    const QString refusal = testing::refusalOf(path);
+    QVERIFY2(refusal.contains(QDir::toNativeSeparators(path)), qPrintable(refusal));
+    QVERIFY2(refusal.contains(cause), qPrintable(refusal));
 }
 
 // A bitmap cut short is read as a whole picture. Qt's reader left the rows it never read

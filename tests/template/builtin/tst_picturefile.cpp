@@ -1,9 +1,7 @@
 // How the engine reads the picture file it is given: the 24-bit bitmaps the builder
 // writes by its own reader, every other picture by Qt's.
 
-#include "BitmapBytes.h"
-#include "ObjectModel.h"
-#include "PictureFile.h"
+#include "PictureFiles.h"
 #include "TestPictures.h"
 
 #include <QBuffer>
@@ -74,11 +72,7 @@ QImage pictureOf(int width, int height, bool topDown, const QByteArray& pixels)
 
 QString PictureFileTest::writeFile(const QByteArray& bytes, const QString& name)
 {
-    const QString path = m_folder.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return {};
-    return path;
+    return testing::writtenFile(m_folder.filePath(name), bytes);
 }
 
 void PictureFileTest::plainBitmapKeepsItsPixels_data()
@@ -176,15 +170,9 @@ void PictureFileTest::unreadableBitmapIsNamed()
 
     const QString path = writeFile(file);
     QVERIFY(!path.isEmpty());
-    try {
-        const QImage picture = builtin::readPictureFile(path);
-        QFAIL(
-            qPrintable(u"a %1 x %2 picture was read"_s.arg(picture.width()).arg(picture.height())));
-    } catch (const presentation::AutomationError& e) {
-        const QString description = QString::fromUtf8(e.what());
-        QVERIFY2(description.contains(QDir::toNativeSeparators(path)), e.what());
-        QVERIFY2(description.contains(cause), e.what());
-    }
+    const QString refusal = testing::refusalOf(path);
+    QVERIFY2(refusal.contains(QDir::toNativeSeparators(path)), qPrintable(refusal));
+    QVERIFY2(refusal.contains(cause), qPrintable(refusal));
 }
 
 void PictureFileTest::otherPicturesAreReadByQt_data()

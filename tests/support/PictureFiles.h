@@ -1,6 +1,11 @@
 #pragma once
 
+#include "ObjectModel.h"
+#include "PictureFile.h"
+
 #include <QByteArray>
+#include <QFile>
+#include <QString>
 #include <QtEndian>
 
 namespace vellomark::testing {
@@ -32,6 +37,29 @@ inline QByteArray bitmapBytes(qint32 width, qint32 height, quint16 bits, const Q
            littleEndian32(quint32(height)) + littleEndian16(1) + littleEndian16(bits) +
            littleEndian32(0) + littleEndian32(0) + littleEndian32(2835) + littleEndian32(2835) +
            littleEndian32(0) + littleEndian32(0) + palette + gap + pixels;
+}
+
+// Writes the bytes to the file; its path, or an empty string when it cannot be written.
+inline QString writtenFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+// What the engine says when it refuses to read the picture file; when it reads a picture,
+// which size it read.
+inline QString refusalOf(const QString& path)
+{
+    try {
+        const QImage picture = builtin::readPictureFile(path);
+        return QStringLiteral("a %1 x %2 picture was read")
+            .arg(picture.width())
+            .arg(picture.height());
+    } catch (const presentation::AutomationError& e) {
+        return QString::fromUtf8(e.what());
+    }
 }
 
 } // namespace vellomark::testing
