@@ -93,8 +93,13 @@ QImage readPlainBitmap(QFile& file, const QString& path, const PlainBitmap& bitm
     const int rowsPerBlock = int(std::max<qint64>(1, (qint64(256) << 10) / stride));
     // A byte after the rows, so that the last pixel, too, can be taken as a 32-bit word.
     std::vector<uchar> block(std::size_t(stride * rowsPerBlock + 1));
+    // The picture's row for the file's row-th, which runs bottom-up unless said otherwise.
+    const auto pictureRow = [&](int row) {
+        return reinterpret_cast<quint32*>(
+            picture.scanLine(bitmap.topDown ? row : bitmap.height - 1 - row));
+    };
     int row = 0;
-    for (; row < bitmap.height;) {
+    while (row < bitmap.height) {
         const int rows = std::min(rowsPerBlock, bitmap.height - row);
         const qint64 wanted = stride * rows;
         qint64 got = 0;
@@ -114,8 +119,7 @@ QImage readPlainBitmap(QFile& file, const QString& path, const PlainBitmap& bitm
         const int filled = int((got + stride - 1) / stride);
         for (int r = 0; r < filled; ++r, ++row) {
             const uchar* in = block.data() + r * stride;
-            auto* out = reinterpret_cast<quint32*>(
-                picture.scanLine(bitmap.topDown ? row : bitmap.height - 1 - row));
+            quint32* out = pictureRow(row);
             for (int x = 0; x < bitmap.width; ++x) {
                 // Blue, green, red in the file are 0xRRGGBB read as a little-endian word.
                 quint32 pixel;
@@ -126,11 +130,8 @@ QImage readPlainBitmap(QFile& file, const QString& path, const PlainBitmap& bitm
         if (got < wanted)
             break;
     }
-    for (; row < bitmap.height; ++row) {
-        auto* out = reinterpret_cast<quint32*>(
-            picture.scanLine(bitmap.topDown ? row : bitmap.height - 1 - row));
-        std::fill(out, out + bitmap.width, 0xFF000000u);
-    }
+    for (; row < bitmap.height; ++row)
+        std::fill_n(pictureRow(row), bitmap.width, 0xFF000000u);
     return picture;
 }
 
