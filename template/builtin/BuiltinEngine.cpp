@@ -3,6 +3,7 @@
 #include "Document.h"
 #include "PictureFile.h"
 #include "TemplateWriter.h"
+#include "ZipLibrary.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -398,6 +399,9 @@ public:
         const QString problem = settingsProblem(m_settings);
         if (!problem.isEmpty())
             fail(problem.toStdString());
+        // The zip library loads while the presentations are made and their pictures
+        // compressed, ready when the first of them is written.
+        loadZipLibraryInBackground();
         return std::make_shared<BuiltinApplication>(std::make_shared<Session>(m_settings));
     }
 

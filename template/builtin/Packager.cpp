@@ -1,12 +1,12 @@
 #include "Packager.h"
 
 #include "TemplateFile.h"
+#include "ZipLibrary.h"
 
 #include <QBuffer>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <zip.h>
 
 namespace vellomark::builtin {
 
@@ -29,13 +29,14 @@ constexpr zip_uint32_t unixRegularFile = 0100644u << 16;
 class DeviceSink
 {
 public:
-    explicit DeviceSink(QIODevice& device)
-        : m_device(device)
+    DeviceSink(const ZipFunctions& zip, QIODevice& device)
+        : m_zip(zip)
+        , m_device(device)
         , m_start(device.pos())
     {
-        zip_error_init(&m_error);
+        m_zip.error_init(&m_error);
     }
-    ~DeviceSink() { zip_error_fini(&m_error); }
+    ~DeviceSink() { m_zip.error_fini(&m_error); }
     DeviceSink(const DeviceSink&) = delete;
     DeviceSink& operator=(const DeviceSink&) = delete;
 
@@ -63,24 +64,26 @@ private:
         case ZIP_SOURCE_TELL:
             return 0; // nothing to read: the archive starts empty
         case ZIP_SOURCE_SEEK:
-            return zip_source_seek_compute_offset(0, 0, data, length, &m_error) < 0 ? -1 : 0;
+            return m_zip.source_seek_compute_offset(0, 0, data, length, &m_error) < 0 ? -1 : 0;
         case ZIP_SOURCE_STAT: {
-            auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &m_error);
-            if (!stat)
+            if (length < sizeof(zip_stat_t)) {
+                m_zip.error_set(&m_error, ZIP_ER_INVAL, 0);
                 return -1;
-            zip_stat_init(stat);
+            }
+            auto* stat = static_cast<zip_stat_t*>(data);
+            m_zip.stat_init(stat);
             stat->size = 0;
             stat->valid |= ZIP_STAT_SIZE;
             return sizeof(zip_stat_t);
         }
         case ZIP_SOURCE_ERROR:
-            return zip_error_to_data(&m_error, data, length);
+            return m_zip.error_to_data(&m_error, data, length);
         case ZIP_SOURCE_WRITE:
             return write(static_cast<const char*>(data), length);
         case ZIP_SOURCE_TELL_WRITE:
             return m_device.pos() - m_start;
         case ZIP_SOURCE_SEEK_WRITE: {
-            const zip_int64_t to = zip_source_seek_compute_offset(
+            const zip_int64_t to = m_zip.source_seek_compute_offset(
                 zip_uint64_t(m_device.pos() - m_start), zip_uint64_t(m_device.size() - m_start),
                 data, length, &m_error);
             if (to < 0)
@@ -94,7 +97,7 @@ private:
         case ZIP_SOURCE_SUPPORTS:
             return ZIP_SOURCE_SUPPORTS_WRITABLE;
         default:
-            zip_error_set(&m_error, ZIP_ER_OPNOTSUPP, 0);
+            m_zip.error_set(&m_error, ZIP_ER_OPNOTSUPP, 0);
             return -1;
         }
     }
@@ -112,68 +115,70 @@ private:
     zip_int64_t deviceFailed()
     {
         m_deviceCause = m_device.errorString().toStdString();
-        zip_error_set(&m_error, ZIP_ER_WRITE, 0);
+        m_zip.error_set(&m_error, ZIP_ER_WRITE, 0);
         return -1;
     }
 
+    const ZipFunctions& m_zip;
     QIODevice& m_device;
     const qint64 m_start;
     zip_error_t m_error;
     std::string m_deviceCause;
 };
 
-void addPart(zip_t* archive, const PackagePart& part)
+void addPart(const ZipFunctions& zip, zip_t* archive, const PackagePart& part)
 {
     const std::string name = part.name.toStdString();
     zip_source_t* source =
-        zip_source_buffer(archive, part.data.constData(), zip_uint64_t(part.data.size()), 0);
+        zip.source_buffer(archive, part.data.constData(), zip_uint64_t(part.data.size()), 0);
     if (!source)
-        fail(name, zip_strerror(archive));
-    const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        fail(name, zip.strerror(archive));
+    const zip_int64_t index = zip.file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
-        zip_source_free(source);
-        fail(name, zip_strerror(archive));
+        zip.source_free(source);
+        fail(name, zip.strerror(archive));
     }
     const auto entry = zip_uint64_t(index);
-    if (zip_set_file_compression(archive, entry, part.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+    if (zip.set_file_compression(archive, entry, part.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
                                  0) != 0 ||
-        zip_file_set_dostime(archive, entry, dosTime, dosDate, 0) != 0 ||
-        zip_file_set_external_attributes(archive, entry, 0, ZIP_OPSYS_UNIX, unixRegularFile) != 0)
-        fail(name, zip_strerror(archive));
+        zip.file_set_dostime(archive, entry, dosTime, dosDate, 0) != 0 ||
+        zip.file_set_external_attributes(archive, entry, 0, ZIP_OPSYS_UNIX, unixRegularFile) != 0)
+        fail(name, zip.strerror(archive));
 }
 
 } // namespace
 
 void zipPackage(const std::vector<PackagePart>& parts, QIODevice& device)
 {
-    DeviceSink sink(device);
+    const ZipFunctions& zip = zipLibrary();
+    DeviceSink sink(zip, device);
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_function_create(&DeviceSink::callback, &sink, &error);
+    zip.error_init(&error);
+    zip_source_t* source = zip.source_function_create(&DeviceSink::callback, &sink, &error);
     if (!source) {
-        const std::string cause = zip_error_strerror(&error);
-        zip_error_fini(&error);
+        const std::string cause = zip.error_strerror(&error);
+        zip.error_fini(&error);
         fail("starting", cause);
     }
-    zip_t* archive = zip_open_from_source(source, ZIP_TRUNCATE, &error);
+    zip_t* archive = zip.open_from_source(source, ZIP_TRUNCATE, &error);
     if (!archive) {
-        const std::string cause = zip_error_strerror(&error);
-        zip_error_fini(&error);
-        zip_source_free(source);
+        const std::string cause = zip.error_strerror(&error);
+        zip.error_fini(&error);
+        zip.source_free(source);
         fail("starting", cause);
     }
-    zip_error_fini(&error);
+    zip.error_fini(&error);
 
     try {
         for (const PackagePart& part : parts)
-            addPart(archive, part);
+            addPart(zip, archive, part);
     } catch (...) {
-        zip_discard(archive);
+        zip.discard(archive);
         throw;
     }
-    if (zip_close(archive) != 0) {
-        const std::string cause = zip_strerror(archive);
-        zip_discard(archive);
+    if (zip.close(archive) != 0) {
+        const std::string cause = zip.strerror(archive);
+        zip.discard(archive);
         if (!sink.deviceCause().empty())
             throw std::runtime_error(sink.deviceCause());
         fail("finishing", cause);

@@ -3,6 +3,7 @@
 #include "PackageParts.h"
 #include "Packager.h"
 #include "TemplateWriter.h"
+#include "ZipLibrary.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <set>
+#include <thread>
 
 using namespace vellomark::builtin;
 using namespace Qt::StringLiterals;
@@ -24,6 +26,7 @@ class PackagePartsTest : public QObject
 private slots:
     void partsAreExact_data();
     void partsAreExact();
+    void threadsZipWhileTheLibraryLoads();
     void packageHoldsThePartsInOrder();
     void relationshipsPointAtParts();
     void sameInputGivesSameBytes();
@@ -103,6 +106,31 @@ void PackagePartsTest::partsAreExact()
     QVERIFY2(part, qPrintable(name + u" is missing"_s));
     const QString difference = test::firstDifference(part->data, expected);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void PackagePartsTest::threadsZipWhileTheLibraryLoads()
+{
+    // The first packages of the process: the zip library is still loading in the
+    // background when the threads ask for it, and every one of them must wait for it.
+    const std::vector<PackagePart> parts = packageParts(fixedDocument(test::quadrantPicture(4, 2)),
+                                                        fixedProperties(), PackageKind::Template);
+    loadZipLibraryInBackground();
+    std::vector<QByteArray> packages(4);
+    std::vector<std::thread> threads;
+    for (QByteArray& package : packages)
+        threads.emplace_back([&parts, &package] {
+            loadZipLibraryInBackground();
+            package = zipPackage(parts);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+
+    for (const QByteArray& package : packages) {
+        QCOMPARE(package, packages.front());
+        QString error;
+        QCOMPARE(test::readZip(package, &error).size(), parts.size());
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
 }
 
 void PackagePartsTest::packageHoldsThePartsInOrder()
