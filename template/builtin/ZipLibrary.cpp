@@ -6,6 +6,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #ifdef Q_OS_LINUX
 #include <pthread.h>
@@ -101,11 +102,16 @@ void loadZipLibraryInBackground()
 {
     const int creator = currentProcessor();
     std::lock_guard lock(loadMutex);
-    if (!loading.valid())
+    if (loading.valid())
+        return;
+    try {
         loading = std::async(std::launch::async, [creator] {
                       leaveProcessor(creator);
                       return load();
                   }).share();
+    } catch (const std::system_error&) {
+        // No thread to be had: zipLibrary() loads the library when it is needed.
+    }
 }
 
 const ZipFunctions& zipLibrary()

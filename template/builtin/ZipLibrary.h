@@ -30,7 +30,8 @@ struct ZipFunctions
     decltype(&::zip_strerror) strerror;
 };
 
-// Starts loading libzip on a thread of its own, unless it is loaded or being loaded.
+// Starts loading libzip on a thread of its own, unless it is loaded or being loaded;
+// where no thread can be started, zipLibrary() loads it instead.
 // Loading a library holds up every other load in the process while it lasts, so call
 // this after the loads that are needed first.
 void loadZipLibraryInBackground();
