@@ -21,6 +21,12 @@ echo "== Built-in engine parts"
 "$build/bench/builtin/bench_builtin"
 echo "== vellomark --export against pptxgenjs (target: ours <= 0.3 x theirs)"
 python3 bench/peers/compare-export.py "$build/app/vellomark" "$rounds"
+echo "== The same with both programs on one processor, on each of the first two in turn"
+for processor in 0 1; do
+    if [ "$processor" -lt "$(nproc)" ]; then
+        python3 bench/peers/compare-export.py "$build/app/vellomark" "$rounds" --processor "$processor"
+    fi
+done
 echo "== LibreOffice presenter against python-uno (target: ours <= theirs)"
 bench/libreoffice/run.sh "$build"
 if [ -x scripts/long-run.sh ]; then

@@ -2,15 +2,21 @@
 """Whole-process speed of `vellomark --export` against pptxgenjs doing the same job
 (a two-slide 4:3 deck with the picture behind both slides), run alternately in one run.
 
-    bench/peers/compare-export.py BUILD/app/vellomark [rounds]
+    bench/peers/compare-export.py BUILD/app/vellomark [rounds] [--processor N]
 
 Installs the peer with npm into bench/peers/pptxgenjs/node_modules when it is missing.
 Prints the median of each for a 1280 x 1024 and an 800 x 600 picture, and our share.
+
+With --processor N both programs run on processor N only. Left to the scheduler, each
+process may start on either processor and node spreads its threads over both; on a
+virtual machine whose processors differ in speed from one minute to the next, that
+placement moves the figures more than the programs do. On one processor both see the
+same one.
 """
+import argparse
 import os
 import statistics
 import subprocess
-import sys
 import tempfile
 import time
 
@@ -20,17 +26,24 @@ PEER = os.path.join(HERE, "pptxgenjs")
 PICTURES = {15: "15-shade-of-rainbow.jpg", 39: "39-green-seal.jpg"}
 
 
-def timed(command):
+def timed(command, processors):
+    def restrict():
+        if processors is not None:
+            os.sched_setaffinity(0, processors)
+
     start = time.perf_counter()
-    subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(command, check=True, stdout=subprocess.DEVNULL, preexec_fn=restrict)
     return time.perf_counter() - start
 
 
 def main():
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    vellomark = os.path.abspath(sys.argv[1])
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 21
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("vellomark", help="the vellomark program to measure")
+    parser.add_argument("rounds", nargs="?", type=int, default=21)
+    parser.add_argument("--processor", type=int, help="run both programs on this processor only")
+    arguments = parser.parse_args()
+    vellomark = os.path.abspath(arguments.vellomark)
+    processors = None if arguments.processor is None else {arguments.processor}
     if not os.path.isdir(os.path.join(PEER, "node_modules", "pptxgenjs")):
         subprocess.run(["npm", "ci", "--no-audit", "--no-fund"], cwd=PEER, check=True)
 
@@ -40,13 +53,14 @@ def main():
             ours_command = [vellomark, "--export", str(number), os.path.join(out, "ours.potx")]
             theirs_command = ["node", os.path.join(PEER, "make-deck.js"), picture,
                               os.path.join(out, "theirs.pptx")]
-            timed(ours_command), timed(theirs_command)  # warm the caches
+            timed(ours_command, processors), timed(theirs_command, processors)  # warm the caches
             ours, theirs = [], []
-            for _ in range(rounds):
-                ours.append(timed(ours_command))
-                theirs.append(timed(theirs_command))
+            for _ in range(arguments.rounds):
+                ours.append(timed(ours_command, processors))
+                theirs.append(timed(theirs_command, processors))
             mine, peer = statistics.median(ours), statistics.median(theirs)
-            print(f"background {number} ({file}): vellomark --export {mine * 1000:.0f} ms, "
+            where = "" if processors is None else f" (processor {arguments.processor})"
+            print(f"background {number} ({file}){where}: vellomark --export {mine * 1000:.0f} ms, "
                   f"pptxgenjs {peer * 1000:.0f} ms, ours/theirs {mine / peer:.2f}")
 
 
