@@ -218,9 +218,10 @@ void Form1::connectEvents()
 {
     connect(ListView1, &QTreeWidget::itemClicked, this, [this] { ListView1_ItemClick(); });
     // A row chosen with the keyboard shows its background too; a mouse click is
-    // handled above, once, when the button is released.
+    // handled above, once, when the button is released. Tabbing into the list makes a row
+    // current without choosing it: that is no click.
     connect(ListView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
-        if (current && QGuiApplication::mouseButtons() == Qt::NoButton)
+        if (current && current->isSelected() && QGuiApplication::mouseButtons() == Qt::NoButton)
             ListView1_ItemClick();
     });
     connect(HScroll1, &QScrollBar::valueChanged, this,

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <cstdio>
+#include <unistd.h>
 
 using namespace vellomark;
 using namespace vellomark::testing;
@@ -48,6 +50,42 @@ public:
 
     QList<Call> calls;
     int failingMember = -1;
+};
+
+// Collects what is written to standard error while it lives.
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture()
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        m_file = std::tmpfile();
+        ::dup2(::fileno(m_file), STDERR_FILENO);
+    }
+    ~StandardErrorCapture()
+    {
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        std::fclose(m_file);
+    }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+    QByteArray text() const
+    {
+        std::fflush(stderr);
+        QFile file;
+        if (!file.open(::dup(::fileno(m_file)), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return "(standard error could not be read)";
+        file.seek(0);
+        return file.readAll();
+    }
+
+private:
+    int m_saved = -1;
+    std::FILE* m_file = nullptr;
 };
 
 struct Fixture
@@ -184,6 +222,30 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
         }
+    }
+
+    void tabbingIntoTheListIsNoClick()
+    {
+        Fixture f;
+        Form1& form = *f.form;
+        form.Form_Load();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const QImage shown = form.Picture1->picture();
+        {
+            // A click without a chosen row would fail, and say so on standard error.
+            StandardErrorCapture errors;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), form.ListView1);
+            QCOMPARE(errors.text(), QByteArray());
+        }
+        QCOMPARE(form.ListView1->selectedItems().size(), 0);
+        QCOMPARE(form.Picture1->picture(), shown);
+
+        // Moving on with the keyboard chooses the row, which shows.
+        QTest::keyClick(form.ListView1, Qt::Key_Down);
+        QCOMPARE(form.ListView1->selectedItems(), {form.ListView1->topLevelItem(1)});
+        QVERIFY(form.Picture1->picture() != shown);
     }
 
     void pointerFeedback()
