@@ -7,7 +7,7 @@ namespace vellomark::builtin {
 // The functions of libzip that the packager calls. The program does not link libzip but
 // loads it when the built-in engine starts making presentations, on a thread of its own,
 // while their pictures are read and compressed: with the cryptography library it brings,
-// which a template never uses, loading it took a quarter of the program's start-up.
+// which a template never uses, loading it took about a sixth of the program's start-up.
 struct ZipFunctions
 {
     decltype(&::zip_close) close;
