@@ -1,6 +1,6 @@
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
-#include "BackgroundCatalogue.h"
+#include "catalogue/BackgroundCatalogue.h"
 
 #include <QCommandLineParser>
 

@@ -1,6 +1,6 @@
-#include "CursorFile.h"
+#include "app/CursorFile.h"
 
-#include "Failure.h"
+#include "core/Failure.h"
 
 #include <QDir>
 #include <QFile>

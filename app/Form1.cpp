@@ -1,21 +1,33 @@
-#include "Form1.h"
+#include "app/Form1.h"
 
-#include "ApplicationTitle.h"
-#include "Failure.h"
-#include "PreviewSelection.h"
-#include "ProcedureError.h"
-#include "SystemColors.h"
-#include "Twips.h"
+#include "app/ApplicationTitle.h"
+#include "app/BackgroundList.h"
+#include "app/CursorFile.h"
+#include "app/ProcedureIdentity.h"
+#include "app/SystemColors.h"
+#include "core/Failure.h"
+#include "core/FileHelpers.h"
+#include "core/Trap.h"
+#include "core/Twips.h"
+#include "preview/PreviewSelection.h"
+#include "preview/PreviewViewport.h"
+#include "preview/PreviewWidgets.h"
+#include "template/TemplateBuilder.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -59,6 +71,22 @@ QFont arialBold(qreal points)
     font.setPointSizeF(points);
     font.setBold(true);
     return font;
+}
+
+const QString kSkinFile = QStringLiteral("x/o.cjs");
+const QString kPointerFile = QStringLiteral("HAND-M.CUR");
+
+// The icon the executable carries: 32 x 32 in 24-bit colour, 48, 128 and 256 in 32-bit.
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (int size : {32, 48, 128, 256}) {
+        const QString file = QStringLiteral(":/icons/vellomark-%1.png").arg(size);
+        if (!QFile::exists(file))
+            throw Failure(QStringLiteral("The program's icon %1 x %1 is missing").arg(size));
+        icon.addFile(file, QSize(size, size));
+    }
+    return icon;
 }
 
 // A procedure without a trap of its own: its failures are shown to nobody, but they are
@@ -125,9 +153,12 @@ Form1::~Form1() = default;
 void Form1::createControls()
 {
     Text1 = new QLineEdit(QStringLiteral("Text1"), this);
+    Text1->setObjectName(QStringLiteral("Text1"));
 
     HScroll1 = new QScrollBar(Qt::Horizontal, this);
+    HScroll1->setObjectName(QStringLiteral("HScroll1"));
     VScroll1 = new QScrollBar(Qt::Vertical, this);
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
     for (QScrollBar* bar : {HScroll1, VScroll1}) {
         bar->setRange(0, 32767);
         bar->setSingleStep(1);
@@ -138,17 +169,19 @@ void Form1::createControls()
     }
 
     Picture2 = new ViewportFrame(this);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
     setBackground(Picture2, Qt::white);
     setBackground(Picture2->client(), Qt::white);
     Picture2->client()->setCursor(Qt::SizeAllCursor);
 
     Picture1 = new PictureBox(Picture2->client());
+    Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setBackgroundColor(systemColor(kWindowBackgroundColor));
 
     m_stores = std::make_unique<PictureStores>();
-    ImageList = m_stores.get();
 
     PushButton1 = new QPushButton(QStringLiteral("Start Creating Template"), this);
+    PushButton1->setObjectName(QStringLiteral("PushButton1"));
     PushButton1->setFont(arialBold(kButtonFontPoints));
     {
         QPalette palette = PushButton1->palette();
@@ -158,6 +191,7 @@ void Form1::createControls()
     }
 
     ListView1 = new QTreeWidget(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setColumnCount(0);
     ListView1->setRootIsDecorated(false);
     ListView1->setSortingEnabled(false);
@@ -176,20 +210,21 @@ void Form1::createControls()
     }
 
     Label1 = new QLabel(QStringLiteral("Preview"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
     setBackground(Label1, Qt::white);
 
     SkinFramework1 = m_environment.skinEngine.get();
 
+    // What the subsystems see of the controls.
+    m_list = std::make_unique<BackgroundListView>(*ListView1);
     m_hBar = std::make_unique<ScrollBarAdapter>(*HScroll1);
     m_vBar = std::make_unique<ScrollBarAdapter>(*VScroll1);
-    m_viewport = std::make_unique<PreviewViewport>(*Picture1, *Picture2, *m_hBar, *m_vBar,
-                                                   *m_environment.reporter);
+    m_viewport = std::make_unique<PreviewViewport>(*Picture1, *Picture2, *m_hBar, *m_vBar);
     m_builder = std::make_unique<TemplateBuilder>(
-        *m_environment.reporter, *m_environment.presenter,
-        BuilderInputs{[this] { return ListView1->topLevelItemCount(); },
-                      [this] {
-                          return Picture1->boxImage();
-                      }});
+        *m_environment.presenter, BuilderInputs{[this] { return m_list->rowCount(); },
+                                                [this] {
+                                                    return Picture1->boxImage();
+                                                }});
 
     // Tab order: Text1, ListView1, Picture2, PushButton1, Label1, Picture1, VScroll1,
     // HScroll1. The label takes no focus; Text1, first, holds it when the window opens.
@@ -214,9 +249,10 @@ void Form1::placeControls()
     Label1->setGeometry(kLabel1.pixels());
 }
 
+// Every event of the window and the procedure that handles it.
 void Form1::connectEvents()
 {
-    connect(ListView1, &QTreeWidget::itemClicked, this, [this] { ListView1_ItemClick(); });
+    connect(ListView1, &QTreeWidget::itemClicked, this, &Form1::ListView1_ItemClick);
     // A row chosen with the keyboard shows its background too; a mouse click is
     // handled above, once, when the button is released. Tabbing into the list makes a row
     // current without choosing it: that is no click.
@@ -224,19 +260,17 @@ void Form1::connectEvents()
         if (current && current->isSelected() && QGuiApplication::mouseButtons() == Qt::NoButton)
             ListView1_ItemClick();
     });
-    connect(HScroll1, &QScrollBar::valueChanged, this,
-            [this] { runUntrapped("HScroll1_Change", [this] { m_viewport->HScroll1_Change(); }); });
-    connect(VScroll1, &QScrollBar::valueChanged, this,
-            [this] { runUntrapped("VScroll1_Change", [this] { m_viewport->VScroll1_Change(); }); });
-    Picture1->setMouseHandlers(
-        [this](qint16 button, qint16 shift, float x, float y) {
-            m_viewport->Picture1_MouseDown(button, shift, x, y);
-        },
-        [this](qint16 button, qint16 shift, float x, float y) {
-            m_viewport->Picture1_MouseMove(button, shift, x, y);
-        });
-    connect(PushButton1, &QPushButton::clicked, this, [this] { m_builder->PushButton1_Click(); });
+    connect(HScroll1, &QScrollBar::valueChanged, this, &Form1::HScroll1_Change);
+    connect(VScroll1, &QScrollBar::valueChanged, this, &Form1::VScroll1_Change);
+    Picture1->setMouseHandlers([this](qint16 button, qint16 shift, float x,
+                                      float y) { Picture1_MouseDown(button, shift, x, y); },
+                               [this](qint16 button, qint16 shift, float x, float y) {
+                                   Picture1_MouseMove(button, shift, x, y);
+                               });
+    connect(PushButton1, &QPushButton::clicked, this, &Form1::PushButton1_Click);
 
+    // The pointer feedback: Form_MouseMove (mouseMoveEvent), ListView1_MouseMove and
+    // PushButton1_MouseMove (eventFilter). Closing: Form_Unload (closeEvent).
     watchMouseMoves(ListView1);
     for (QWidget* part : ListView1->findChildren<QWidget*>())
         watchMouseMoves(part);
@@ -290,11 +324,96 @@ QList<QWidget*> Form1::controls() const
     return {Text1, HScroll1, VScroll1, Picture2, Picture1, PushButton1, ListView1, Label1};
 }
 
+// ---- Start-up ---------------------------------------------------------------------------
+
+void Form1::Form_Load()
+{
+    Trap trap(*m_environment.reporter, QString::fromUtf16(procedure::FormLoad));
+
+    trap.step(100, [&] { ApplySkin(); });
+    trap.step(104, [&] { setWindowTitle(QString::fromUtf16(kProductName)); });
+    trap.step(104, [&] { setWindowIcon(applicationIcon()); });
+    trap.step(104, [&] { SetApplicationTitle(); });
+
+    const QString pointerFile = programFile(m_environment.programFolder, kPointerFile);
+    if (trap.test(106, [&] { return FileExists(pointerFile); })) {
+        trap.step(108, [&] {
+            const CursorImage hand = loadCursorFile(pointerFile);
+            m_mouseIcon =
+                QCursor(QPixmap::fromImage(hand.image), hand.hotspot.x(), hand.hotspot.y());
+        });
+    }
+
+    // Lines 128 to 234.
+    FillBackgroundList(trap, *ListView1, *m_stores);
+
+    if (trap.test(236, [&] { return ListView1->topLevelItemCount() >= 1; }))
+        trap.step(238, [&] { Picture1->setPicture(m_stores->imageList1.picture(1)); });
+    trap.step(240, [&] { m_viewport->SetUpPreviewScroll(); });
+    trap.step(242, [&] {
+        CheckPowerPointInstalled(*m_environment.presenter, m_environment.presenceActions);
+    });
+}
+
+void Form1::ApplySkin()
+{
+    const QString skinFile = programFile(m_environment.programFolder, kSkinFile);
+    if (!PlainFileExists(skinFile))
+        return;
+
+    const QColor buttonFace = systemColor(kButtonFaceColor);
+    setBackground(this, buttonFace);
+    for (QWidget* control : controls()) {
+        if (qobject_cast<QRadioButton*>(control) || qobject_cast<QCheckBox*>(control) ||
+            qobject_cast<QGroupBox*>(control) || qobject_cast<QLabel*>(control))
+            setBackground(control, buttonFace);
+    }
+
+    using Call = SkinEngine::Call;
+    SkinEngine& engine = *SkinFramework1;
+    engine.invoke(skin::LoadSkin, Call::Method, {skinFile, QString()});
+    const qint32 options = engine.invoke(skin::Options, Call::PropertyGet, {}).toInt();
+    engine.invoke(skin::Options, Call::PropertyPut, {options | skin::OptionSkinControls});
+    engine.invoke(skin::ApplyToDialogs, Call::PropertyPut, {true});
+    engine.invoke(skin::ApplyToNewWindows, Call::PropertyPut, {true});
+    engine.invoke(skin::ApplyWindow, Call::Method, {qint32(winId())});
+}
+
+// ---- Events -----------------------------------------------------------------------------
+
 void Form1::ListView1_ItemClick()
 {
     runUntrapped("ListView1_ItemClick", [this] {
-        vellomark::ListView1_ItemClick(*ListView1, *m_stores, *Picture1, *m_viewport);
+        vellomark::ListView1_ItemClick(*m_list, *m_stores, *Picture1, *m_viewport);
     });
+}
+
+void Form1::HScroll1_Change()
+{
+    runUntrapped("HScroll1_Change", [this] { m_viewport->HScroll1_Change(); });
+}
+
+void Form1::VScroll1_Change()
+{
+    runUntrapped("VScroll1_Change", [this] { m_viewport->VScroll1_Change(); });
+}
+
+void Form1::Picture1_MouseDown(qint16 button, qint16 shift, float x, float y)
+{
+    Trap trap(*m_environment.reporter, QString::fromUtf16(procedure::Picture1MouseDown));
+    m_viewport->Picture1_MouseDown(trap, button, shift, x, y);
+}
+
+void Form1::Picture1_MouseMove(qint16 button, qint16 shift, float x, float y)
+{
+    Trap trap(*m_environment.reporter, QString::fromUtf16(procedure::Picture1MouseMove));
+    m_viewport->Picture1_MouseMove(trap, button, shift, x, y);
+}
+
+void Form1::PushButton1_Click()
+{
+    Trap trap(*m_environment.reporter, QString::fromUtf16(procedure::PushButton1Click));
+    m_builder->PushButton1_Click(trap);
 }
 
 QCursor Form1::customPointer() const

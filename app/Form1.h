@@ -1,11 +1,8 @@
 #pragma once
 
-#include "PictureStore.h"
-#include "PresenceCheck.h"
-#include "PreviewViewport.h"
-#include "PreviewWidgets.h"
-#include "SkinFramework.h"
-#include "TemplateBuilder.h"
+#include "app/SkinFramework.h"
+#include "catalogue/PictureStore.h"
+#include "template/PresenceCheck.h"
 
 #include <QCursor>
 #include <QPointer>
@@ -24,7 +21,13 @@ class QTreeWidget;
 
 namespace vellomark {
 
+class BackgroundListView;
+class PictureBox;
+class PreviewViewport;
 class ProcedureErrorReporter;
+class ScrollBarAdapter;
+class TemplateBuilder;
+class ViewportFrame;
 
 // What the window is given rather than what it makes: where reports go, which
 // presentation application the button drives, the skin engine and how the program ends.
@@ -44,7 +47,8 @@ inline constexpr int kCustomPointer = 99;
 
 // The program's only window with its thirteen controls. It owns the controls, the
 // picture stores and the window-level state, and hands each event to the subsystem
-// that handles it.
+// that handles it; connectEvents() says which handler each event reaches. The controls
+// carry their names as object names.
 class Form1 final : public QWidget
 {
     Q_OBJECT
@@ -56,24 +60,11 @@ public:
     // Start-up, while the window is still hidden.
     void Form_Load();
 
-    // Controls, in the order the window description holds them.
-    QLineEdit* Text1;
-    QScrollBar* HScroll1;
-    QScrollBar* VScroll1;
-    ViewportFrame* Picture2;
-    PictureBox* Picture1;
-    PictureStores* ImageList; // ImageList1, ImageList2 and ImageList3
-    QPushButton* PushButton1;
-    QTreeWidget* ListView1;
-    QLabel* Label1;
-    SkinEngine* SkinFramework1;
-
-    PreviewViewport& viewport() { return *m_viewport; }
-    TemplateBuilder& builder() { return *m_builder; }
+    // The picture stores ImageList1, ImageList2 and ImageList3.
+    PictureStores& stores() { return *m_stores; }
 
     // The window's pointer setting (0 or 99) and the custom pointer's image, if any.
     int mousePointer() const { return m_mousePointer; }
-    void setMousePointer(int pointer);
     const std::optional<QCursor>& mouseIcon() const { return m_mouseIcon; }
     QCursor customPointer() const;
 
@@ -82,32 +73,51 @@ public:
     void ListView1_MouseMove();
     void PushButton1_MouseMove();
 
-    void ListView1_ItemClick();
-
-    // The controls that start-up's skin walks, in the window's order.
-    QList<QWidget*> controls() const;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class Startup;
-
     void createControls();
     void placeControls();
     void connectEvents();
     void describeControls();
     void describePreview();
-    void Form_Unload();
-    void ApplySkin();
     void recordOwnPointers();
     void applyPointer();
+    void setMousePointer(int pointer);
     void watchMouseMoves(QWidget* control);
+    // The controls that start-up's skin walks, in the window's order.
+    QList<QWidget*> controls() const;
+
+    // Start-up's procedures.
+    void ApplySkin();
+
+    // The event procedures, in the order a person meets them.
+    void ListView1_ItemClick();
+    void HScroll1_Change();
+    void VScroll1_Change();
+    void Picture1_MouseDown(qint16 button, qint16 shift, float x, float y);
+    void Picture1_MouseMove(qint16 button, qint16 shift, float x, float y);
+    void PushButton1_Click();
+    void Form_Unload();
 
     Form1Environment m_environment;
-    std::unique_ptr<PictureStores> m_stores;
+
+    // Controls, in the order the window description holds them.
+    QLineEdit* Text1 = nullptr;
+    QScrollBar* HScroll1 = nullptr;
+    QScrollBar* VScroll1 = nullptr;
+    ViewportFrame* Picture2 = nullptr;
+    PictureBox* Picture1 = nullptr;
+    QPushButton* PushButton1 = nullptr;
+    QTreeWidget* ListView1 = nullptr;
+    QLabel* Label1 = nullptr;
+    SkinEngine* SkinFramework1 = nullptr;
+
+    std::unique_ptr<PictureStores> m_stores; // ImageList1, ImageList2 and ImageList3
+    std::unique_ptr<BackgroundListView> m_list;
     std::unique_ptr<ScrollBarAdapter> m_hBar;
     std::unique_ptr<ScrollBarAdapter> m_vBar;
     std::unique_ptr<PreviewViewport> m_viewport;

@@ -1,4 +1,4 @@
-#include "SystemColors.h"
+#include "app/SystemColors.h"
 
 #include <QGuiApplication>
 #include <QPalette>

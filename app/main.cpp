@@ -1,15 +1,19 @@
 // Vellomark: the window, or one of the command line's jobs without a window.
 
-#include "ApplicationTitle.h"
-#include "BackgroundCatalogue.h"
-#include "CommandLine.h"
-#include "Form1.h"
-#include "LargeMemory.h"
-#include "PictureStore.h"
-#include "PresenterRegistry.h"
-#include "PreviewSelection.h"
-#include "ProcedureError.h"
-#include "TemplateBuilder.h"
+#include "app/ApplicationTitle.h"
+#include "app/CommandLine.h"
+#include "app/Form1.h"
+#include "app/MessageBoxReporter.h"
+#include "app/ProcedureIdentity.h"
+#include "catalogue/BackgroundCatalogue.h"
+#include "catalogue/PictureStore.h"
+#include "core/LargeMemory.h"
+#include "core/ProcedureError.h"
+#include "core/Trap.h"
+#include "preview/PreviewSelection.h"
+#include "template/PresenterRegistry.h"
+#include "template/TemplateBuilder.h"
+#include "template/builtin/BuiltinEngine.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -93,18 +97,18 @@ int exportTemplate(int number, const QString& file)
         builtin::makeBuiltinPresenter(builtin::EngineSettings::forFile(file, notifier));
     PictureStores stores;
     StandardErrorReporter reporter;
-    TemplateBuilder builder(reporter, *presenter,
-                            {[] { return kBackgroundCount; },
-                             [&] {
-                                 const StorePick pick = pickPicture(number);
-                                 const PictureStore& store = stores.store(pick.store);
-                                 QImage picture = store.picture(pick.index);
-                                 // No window shows it: once the builder has written the
-                                 // picture, its memory can take the one read back.
-                                 stores.library.forget(store.numberAt(pick.index));
-                                 return picture;
-                             }});
-    builder.PushButton1_Click();
+    TemplateBuilder builder(*presenter, {[] { return kBackgroundCount; },
+                                         [&] {
+                                             const StorePick pick = pickPicture(number);
+                                             const PictureStore& store = stores.store(pick.store);
+                                             QImage picture = store.picture(pick.index);
+                                             // No window shows it: once the builder has written the
+                                             // picture, its memory can take the one read back.
+                                             stores.library.forget(store.numberAt(pick.index));
+                                             return picture;
+                                         }});
+    Trap trap(reporter, QString::fromUtf16(procedure::PushButton1Click));
+    builder.PushButton1_Click(trap);
     return reporter.count() == 0 && !notifier->failed ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
@@ -133,7 +137,7 @@ int runWindow(const QString& presenterName)
     form.Form_Load();
     form.show();
     // Decode the pictures that are slow to decode while the person looks at the first.
-    QTimer::singleShot(0, &form, [&form] { form.ImageList->library.prefetch({4, 15}); });
+    QTimer::singleShot(0, &form, [&form] { form.stores().library.prefetch({4, 15}); });
     return QApplication::exec();
 }
 

@@ -2,12 +2,13 @@
 // template file written in the documents folder: the builder's whole run, writing the
 // temporary picture included, for a 1280 x 1024 and an 800 x 600 background.
 
-#include "BackgroundCatalogue.h"
-#include "BuiltinEngine.h"
-#include "PictureStore.h"
-#include "PreviewSelection.h"
-#include "ProcedureError.h"
-#include "TemplateBuilder.h"
+#include "catalogue/BackgroundCatalogue.h"
+#include "catalogue/PictureStore.h"
+#include "core/ProcedureError.h"
+#include "core/Trap.h"
+#include "preview/PreviewSelection.h"
+#include "template/TemplateBuilder.h"
+#include "template/builtin/BuiltinEngine.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,14 +45,14 @@ void clickToTemplateFile(benchmark::State& state)
     auto presenter = builtin::makeBuiltinPresenter(builtin::EngineSettings{
         documents.filePath(QStringLiteral("Vellomark")), {}, false, notifier});
     FailOnReport reporter;
-    TemplateBuilder builder(reporter, *presenter,
-                            {[] { return kBackgroundCount; },
-                             [&] {
-                                 return picture;
-                             }});
+    TemplateBuilder builder(*presenter, {[] { return kBackgroundCount; },
+                                         [&] {
+                                             return picture;
+                                         }});
 
     for (auto _ : state) {
-        builder.PushButton1_Click();
+        Trap trap(reporter, QStringLiteral("bench"));
+        builder.PushButton1_Click(trap);
         state.PauseTiming();
         QFile::remove(notifier->last);
         state.ResumeTiming();

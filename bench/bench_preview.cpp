@@ -5,10 +5,11 @@
 //   bench_preview [benchmark options]
 //   bench_preview --memory
 
-#include "BackgroundCatalogue.h"
-#include "Form1.h"
-#include "ProcedureError.h"
-#include "StubPresenter.h"
+#include "app/Form1.h"
+#include "catalogue/BackgroundCatalogue.h"
+#include "core/ProcedureError.h"
+#include "tests/support/Form1Controls.h"
+#include "tests/support/StubPresenter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,6 +21,7 @@
 #include <sys/resource.h>
 
 using namespace vellomark;
+using vellomark::testing::controls;
 
 namespace {
 
@@ -49,22 +51,22 @@ struct OpenWindow
         form = std::make_unique<Form1>(std::move(environment));
         form->Form_Load();
         form->show();
-        form->ImageList->library.prefetch({4, 15});
+        form->stores().library.prefetch({4, 15});
         QApplication::processEvents();
         // A person needs far longer than this to reach a row.
-        form->ImageList->library.picture(4);
-        form->ImageList->library.picture(15);
+        form->stores().library.picture(4);
+        form->stores().library.picture(15);
     }
 
     // A mouse click on the row, then the viewport painted.
     void clickRow(int number)
     {
-        QTreeWidget* list = form->ListView1;
+        QTreeWidget* list = controls(*form).ListView1;
         QTreeWidgetItem* item = list->topLevelItem(number - 1);
         list->scrollToItem(item);
         const QPoint at = list->visualItemRect(item).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-        form->Picture2->repaint();
+        controls(*form).Picture2->repaint();
     }
 
     SilentReporter reporter;
@@ -81,8 +83,8 @@ void rowClickFirstTime(benchmark::State& state)
         state.ResumeTiming();
         window->clickRow(number);
         state.PauseTiming();
-        if (window->form->Picture1->picture().cacheKey() !=
-            window->form->ImageList->library.picture(number).cacheKey())
+        if (controls(*window->form).Picture1->picture().cacheKey() !=
+            window->form->stores().library.picture(number).cacheKey())
             state.SkipWithError("the row's picture is not shown");
         window.reset();
         state.ResumeTiming();
@@ -121,7 +123,7 @@ void startUp(benchmark::State& state)
         };
         Form1 form(std::move(environment));
         form.Form_Load();
-        decoded = form.ImageList->library.cachedBytes();
+        decoded = form.stores().library.cachedBytes();
     }
     state.counters["decoded_bytes"] = double(decoded);
 }

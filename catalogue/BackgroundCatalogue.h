@@ -13,7 +13,6 @@ struct BackgroundEntry
     const char16_t* name;
     int store;      // 1 = ImageList1, 2 = ImageList2, 3 = ImageList3
     int storeIndex; // 1-based position inside the store
-    qint32 line;    // line reported when the entry's naming step fails
 };
 
 inline constexpr int kBackgroundCount = 39;

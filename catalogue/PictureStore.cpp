@@ -1,8 +1,8 @@
-#include "PictureStore.h"
+#include "catalogue/PictureStore.h"
 
-#include "BackgroundCatalogue.h"
-#include "Failure.h"
-#include "LargeMemory.h"
+#include "catalogue/BackgroundCatalogue.h"
+#include "core/Failure.h"
+#include "core/LargeMemory.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -3,6 +3,9 @@ add_library(vellomark_settings INTERFACE)
 
 target_compile_features(vellomark_settings INTERFACE cxx_std_20)
 
+# Every include is written from the repository's root: "core/Trap.h".
+target_include_directories(vellomark_settings INTERFACE ${PROJECT_SOURCE_DIR})
+
 target_compile_options(vellomark_settings INTERFACE
     $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -pedantic -Wshadow -Wnon-virtual-dtor>)
 

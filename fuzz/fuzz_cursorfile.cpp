@@ -1,9 +1,9 @@
 // The hand pointer's cursor file: readCursorFile takes the file's bytes as they are.
 // Any input must give a picture within the documented bounds or a Failure, nothing else.
 
-#include "CursorFile.h"
-#include "Failure.h"
-#include "FuzzSupport.h"
+#include "app/CursorFile.h"
+#include "core/Failure.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,10 +3,10 @@
 // file, readPictureFile gives a picture or throws AutomationError, and a picture it gives
 // can be encoded as the PNG that goes into the template.
 
-#include "FuzzSupport.h"
-#include "ObjectModel.h"
-#include "PictureFile.h"
-#include "PngEncoder.h"
+#include "fuzz/FuzzSupport.h"
+#include "template/ObjectModel.h"
+#include "template/builtin/PictureFile.h"
+#include "template/builtin/PngEncoder.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -2,8 +2,8 @@
 // fixtures and nothing binary is kept in the repository:
 //   fuzz_seeds DIR   makes DIR/cursor, DIR/skin and DIR/picture
 
-#include "BuiltinTestSupport.h"
-#include "CursorFixtures.h"
+#include "tests/support/CursorFixtures.h"
+#include "tests/template/builtin/BuiltinTestSupport.h"
 
 #include <QBuffer>
 #include <QDir>

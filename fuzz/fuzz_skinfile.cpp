@@ -3,9 +3,9 @@
 // window's kinds of controls on show; then the window is painted with it. A broken skin
 // must be a Failure; nothing may crash or hang.
 
-#include "Failure.h"
-#include "FuzzSupport.h"
-#include "SkinFramework.h"
+#include "app/SkinFramework.h"
+#include "core/Failure.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <QApplication>
 #include <QFile>

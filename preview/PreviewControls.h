@@ -39,6 +39,16 @@ public:
     virtual QImage picture() const = 0;
 };
 
+// The background list as a row click reads it: how many rows it holds and which one is
+// chosen, by its 1-based position (0 when none is).
+class BackgroundListControl
+{
+public:
+    virtual ~BackgroundListControl() = default;
+    virtual qint32 rowCount() const = 0;
+    virtual qint32 selectedPosition() const = 0;
+};
+
 // The viewport's inner size (its client area inside the border), in pixels.
 class ViewportControl
 {

@@ -1,10 +1,9 @@
-#include "PreviewSelection.h"
+#include "preview/PreviewSelection.h"
 
-#include "Failure.h"
-#include "PictureStore.h"
-#include "PreviewViewport.h"
-
-#include <QTreeWidget>
+#include "catalogue/PictureStore.h"
+#include "core/Failure.h"
+#include "preview/PreviewControls.h"
+#include "preview/PreviewViewport.h"
 
 namespace vellomark {
 
@@ -17,16 +16,15 @@ StorePick pickPicture(qint32 position)
     return {3, 1};
 }
 
-void ListView1_ItemClick(const QTreeWidget& list, const PictureStores& stores,
+void ListView1_ItemClick(const BackgroundListControl& list, const PictureStores& stores,
                          PictureBoxControl& picture1, PreviewViewport& viewport)
 {
-    if (list.topLevelItemCount() <= 0)
+    if (list.rowCount() <= 0)
         return;
 
-    QTreeWidgetItem* selected = list.currentItem();
-    if (!selected || !selected->isSelected())
+    const qint32 position = list.selectedPosition();
+    if (position < 1)
         throw Failure(QStringLiteral("No row of the background list is selected"));
-    const qint32 position = list.indexOfTopLevelItem(selected) + 1;
 
     const StorePick pick = pickPicture(position);
     picture1.setPicture(stores.store(pick.store).picture(pick.index));

@@ -2,10 +2,9 @@
 
 #include <QtGlobal>
 
-class QTreeWidget;
-
 namespace vellomark {
 
+class BackgroundListControl;
 class PictureBoxControl;
 class PreviewViewport;
 struct PictureStores;
@@ -23,7 +22,7 @@ StorePick pickPicture(qint32 position);
 
 // A row of the list was clicked: the preview shows that row's background at the
 // viewport's top-left corner, with the bars set up anew. Failures go to the caller.
-void ListView1_ItemClick(const QTreeWidget& list, const PictureStores& stores,
+void ListView1_ItemClick(const BackgroundListControl& list, const PictureStores& stores,
                          PictureBoxControl& picture1, PreviewViewport& viewport);
 
 } // namespace vellomark

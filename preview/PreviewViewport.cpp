@@ -1,9 +1,8 @@
-#include "PreviewViewport.h"
+#include "preview/PreviewViewport.h"
 
-#include "Failure.h"
-#include "Trap.h"
+#include "core/Failure.h"
+#include "core/Trap.h"
 
-#include <cfenv>
 #include <cmath>
 
 namespace vellomark {
@@ -17,14 +16,41 @@ qint16 toInt16(double value)
     return static_cast<qint16>(rounded);
 }
 
+AxisScroll axisScroll(float pictureSize, float viewportSize)
+{
+    if (!(pictureSize > viewportSize))
+        return {};
+    const float overflow = pictureSize - viewportSize;
+    if (overflow <= kFineStepLimit)
+        return {true, toInt16(overflow), 1};
+    return {true, toInt16(overflow / kCoarseDivisor), 10};
+}
+
+float barOffset(qint16 step, qint16 value)
+{
+    return -float(toInt16(double(step) * value));
+}
+
+float draggedOffset(float offset, float grab, float pointer)
+{
+    return offset - grab + pointer;
+}
+
+float clampedOffset(float offset, float farEdge)
+{
+    if (offset > 0.0f)
+        return 0.0f;
+    if (farEdge > offset)
+        return farEdge;
+    return offset;
+}
+
 PreviewViewport::PreviewViewport(PictureBoxControl& picture1, ViewportControl& picture2,
-                                 ScrollBarControl& hScroll1, ScrollBarControl& vScroll1,
-                                 ProcedureErrorReporter& reporter)
+                                 ScrollBarControl& hScroll1, ScrollBarControl& vScroll1)
     : m_picture1(picture1)
     , m_picture2(picture2)
     , m_hScroll1(hScroll1)
     , m_vScroll1(vScroll1)
-    , m_reporter(reporter)
 {}
 
 void PreviewViewport::SetUpPreviewScroll()
@@ -38,77 +64,58 @@ void PreviewViewport::SetUpPreviewScroll()
 void PreviewViewport::setUpAxis(float pictureSize, float viewportSize, ScrollBarControl& bar,
                                 qint16& step)
 {
-    if (pictureSize > viewportSize) {
-        const float overflow = pictureSize - viewportSize;
-        // The order matters: setting the maximum may move the value, and the change that
-        // the bar then reports runs with the step still in force.
-        if (overflow <= kFineStepLimit) {
-            bar.setEnabled(true);
-            bar.setMax(toInt16(overflow));
-            step = 1;
-            bar.setValue(0);
-        } else {
-            bar.setEnabled(true);
-            bar.setMax(toInt16(overflow / kCoarseDivisor));
-            step = 10;
-            bar.setValue(0);
-        }
-    } else {
+    const AxisScroll scroll = axisScroll(pictureSize, viewportSize);
+    if (!scroll.enabled) {
+        // The bar keeps its maximum and value.
         bar.setEnabled(false);
         step = 0;
+        return;
     }
+    // The order matters: setting the maximum may move the value, and the change that the
+    // bar then reports runs with the step still in force.
+    bar.setEnabled(true);
+    bar.setMax(scroll.max);
+    step = scroll.step;
+    bar.setValue(0);
 }
 
 void PreviewViewport::HScroll1_Change()
 {
-    const qint16 offset = toInt16(double(m_state.HScrollStep) * m_hScroll1.value());
-    m_picture1.setLeft(-float(offset));
+    m_picture1.setLeft(barOffset(m_state.HScrollStep, m_hScroll1.value()));
 }
 
 void PreviewViewport::VScroll1_Change()
 {
-    const qint16 offset = toInt16(double(m_state.VScrollStep) * m_vScroll1.value());
-    m_picture1.setTop(-float(offset));
+    m_picture1.setTop(barOffset(m_state.VScrollStep, m_vScroll1.value()));
 }
 
-void PreviewViewport::Picture1_MouseDown(qint16 /*button*/, qint16 /*shift*/, float x, float y)
+void PreviewViewport::Picture1_MouseDown(Trap& trap, qint16 /*button*/, qint16 /*shift*/, float x,
+                                         float y)
 {
-    Trap trap(m_reporter, QString::fromUtf16(procedure::Picture1MouseDown));
     trap.step(100, [&] { m_state.GrabX = x; });
     trap.step(102, [&] { m_state.GrabY = y; });
 }
 
-void PreviewViewport::Picture1_MouseMove(qint16 button, qint16 /*shift*/, float x, float y)
+// The steps that read or move the controls run under the trap with their lines; the
+// arithmetic between them (lines 106, 108, 112, 116, 118 and 122) cannot fail. Line 102
+// takes the picture box for the lines that follow.
+void PreviewViewport::Picture1_MouseMove(Trap& trap, qint16 button, qint16 /*shift*/, float x,
+                                         float y)
 {
-    Trap trap(m_reporter, QString::fromUtf16(procedure::Picture1MouseMove));
     if (trap.test(100, [&] { return button == 0; }))
         return;
 
-    PictureBoxControl* box = nullptr;
-    trap.step(102, [&] { box = &m_picture1; });
-    auto picture = [&]() -> PictureBoxControl& {
-        if (!box)
-            throw Failure(QStringLiteral("Object variable not set"));
-        return *box;
-    };
-
     float newLeft = 0.0f;
     float newTop = 0.0f;
-    trap.step(104, [&] { newLeft = picture().left() - m_state.GrabX + x; });
-    if (trap.test(106, [&] { return newLeft > 0.0f; })) {
-        trap.step(108, [&] { newLeft = 0.0f; });
-    } else if (trap.test(110,
-                         [&] { return m_picture2.scaleWidth() - picture().width() > newLeft; })) {
-        trap.step(112, [&] { newLeft = m_picture2.scaleWidth() - picture().width(); });
-    }
-    trap.step(114, [&] { newTop = picture().top() - m_state.GrabY + y; });
-    if (trap.test(116, [&] { return newTop > 0.0f; })) {
-        trap.step(118, [&] { newTop = 0.0f; });
-    } else if (trap.test(120,
-                         [&] { return m_picture2.scaleHeight() - picture().height() > newTop; })) {
-        trap.step(122, [&] { newTop = m_picture2.scaleHeight() - picture().height(); });
-    }
-    trap.step(124, [&] { picture().move(newLeft, newTop); });
+    float farLeft = 0.0f;
+    float farTop = 0.0f;
+    trap.step(104, [&] { newLeft = draggedOffset(m_picture1.left(), m_state.GrabX, x); });
+    trap.step(110, [&] { farLeft = m_picture2.scaleWidth() - m_picture1.width(); });
+    newLeft = clampedOffset(newLeft, farLeft);
+    trap.step(114, [&] { newTop = draggedOffset(m_picture1.top(), m_state.GrabY, y); });
+    trap.step(120, [&] { farTop = m_picture2.scaleHeight() - m_picture1.height(); });
+    newTop = clampedOffset(newTop, farTop);
+    trap.step(124, [&] { m_picture1.move(newLeft, newTop); });
 }
 
 } // namespace vellomark

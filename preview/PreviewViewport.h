@@ -1,12 +1,12 @@
 #pragma once
 
-#include "PreviewControls.h"
+#include "preview/PreviewControls.h"
 
 #include <QtGlobal>
 
 namespace vellomark {
 
-class ProcedureErrorReporter;
+class Trap;
 
 // Scroll and drag state of the preview, all zero when the window is created.
 struct PreviewViewState
@@ -30,14 +30,36 @@ inline constexpr float kCoarseDivisor = 10.0f;
 // outside -32768..32767.
 qint16 toInt16(double value);
 
+// How one axis scrolls a picture: disabled (it fits), or its bar's maximum and the pixels a
+// bar unit stands for (1 up to 100 pixels of overflow, 10 beyond). Throws Failure
+// ("Overflow") when the maximum does not fit a bar.
+struct AxisScroll
+{
+    bool enabled = false;
+    qint16 max = 0;
+    qint16 step = 0;
+};
+AxisScroll axisScroll(float pictureSize, float viewportSize);
+
+// The picture's offset that a bar's value stands for: -(step x value), the product held as
+// a 16-bit integer. Throws Failure ("Overflow") beyond it.
+float barOffset(qint16 step, qint16 value);
+
+// Where a drag puts the picture on one axis: its offset moved by how far the pointer has
+// gone from the grab point (both in the picture's own coordinates).
+float draggedOffset(float offset, float grab, float pointer);
+
+// An offset kept between the far edge (viewport size minus picture size) and 0; the near
+// edge wins when the picture is smaller than the viewport.
+float clampedOffset(float offset, float farEdge);
+
 // The preview viewport: the picture box inside the viewport, the two bars and the
 // state that ties them together.
 class PreviewViewport
 {
 public:
     PreviewViewport(PictureBoxControl& picture1, ViewportControl& picture2,
-                    ScrollBarControl& hScroll1, ScrollBarControl& vScroll1,
-                    ProcedureErrorReporter& reporter);
+                    ScrollBarControl& hScroll1, ScrollBarControl& vScroll1);
 
     // Puts the picture at the viewport's top-left corner and sets up both bars for it.
     // Throws on overflow; the caller decides how that is reported.
@@ -47,20 +69,20 @@ public:
     void HScroll1_Change();
     void VScroll1_Change();
 
-    // Dragging the picture with any button held.
-    void Picture1_MouseDown(qint16 button, qint16 shift, float x, float y);
-    void Picture1_MouseMove(qint16 button, qint16 shift, float x, float y);
+    // Dragging the picture with any button held, under the window's trap for each event.
+    void Picture1_MouseDown(Trap& trap, qint16 button, qint16 shift, float x, float y);
+    void Picture1_MouseMove(Trap& trap, qint16 button, qint16 shift, float x, float y);
 
     const PreviewViewState& state() const { return m_state; }
 
 private:
-    void setUpAxis(float pictureSize, float viewportSize, ScrollBarControl& bar, qint16& step);
+    static void setUpAxis(float pictureSize, float viewportSize, ScrollBarControl& bar,
+                          qint16& step);
 
     PictureBoxControl& m_picture1;
     ViewportControl& m_picture2;
     ScrollBarControl& m_hScroll1;
     ScrollBarControl& m_vScroll1;
-    ProcedureErrorReporter& m_reporter;
     PreviewViewState m_state;
 };
 

@@ -1,4 +1,4 @@
-#include "PreviewWidgets.h"
+#include "preview/PreviewWidgets.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PreviewControls.h"
+#include "preview/PreviewControls.h"
 
 #include <QFrame>
 #include <QImage>

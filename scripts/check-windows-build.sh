@@ -31,7 +31,7 @@ else
 fi
 
 cxxflags=(-std=c++20 -Wall -Wextra -pedantic -Wshadow -Wnon-virtual-dtor -Werror -O2
-          -I"$root/template")
+          -I"$root")
 
 # compile NAME SOURCE: compiles SOURCE into $out/NAME.o
 compile() {

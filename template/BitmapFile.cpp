@@ -1,4 +1,4 @@
-#include "BitmapFile.h"
+#include "template/BitmapFile.h"
 
 #include <QIODevice>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "PresenceCheck.h"
+#include "template/PresenceCheck.h"
 
 namespace vellomark {
 

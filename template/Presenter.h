@@ -2,7 +2,7 @@
 
 // A presenter is one presentation application that can stand behind the object model.
 
-#include "ObjectModel.h"
+#include "template/ObjectModel.h"
 
 #include <memory>
 #include <string>

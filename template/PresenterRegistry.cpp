@@ -1,7 +1,8 @@
-#include "PresenterRegistry.h"
+#include "template/PresenterRegistry.h"
 
-#include "libreoffice/LibreOfficeLoader.h"
-#include "powerpoint/PowerPointPresenter.h"
+#include "template/builtin/BuiltinEngine.h"
+#include "template/libreoffice/LibreOfficeLoader.h"
+#include "template/powerpoint/PowerPointPresenter.h"
 
 namespace vellomark {
 

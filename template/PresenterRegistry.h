@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Presenter.h"
-#include "builtin/BuiltinEngine.h"
+#include "template/Presenter.h"
+#include "template/builtin/EngineSettings.h"
 
 #include <QString>
 #include <memory>

@@ -1,10 +1,9 @@
-#include "TemplateBuilder.h"
+#include "template/TemplateBuilder.h"
 
-#include "BitmapFile.h"
-#include "Failure.h"
-#include "FileHelpers.h"
-#include "ProcedureError.h"
-#include "Trap.h"
+#include "core/Failure.h"
+#include "core/FileHelpers.h"
+#include "core/Trap.h"
+#include "template/BitmapFile.h"
 
 #include <QDir>
 #include <QTemporaryFile>
@@ -67,17 +66,13 @@ QString temporaryPictureDirectory()
     return temp.isEmpty() ? QDir::tempPath() : temp;
 }
 
-TemplateBuilder::TemplateBuilder(ProcedureErrorReporter& reporter, Presenter& presenter,
-                                 BuilderInputs inputs)
-    : m_reporter(reporter)
-    , m_presenter(presenter)
+TemplateBuilder::TemplateBuilder(Presenter& presenter, BuilderInputs inputs)
+    : m_presenter(presenter)
     , m_inputs(std::move(inputs))
 {}
 
-void TemplateBuilder::PushButton1_Click()
+void TemplateBuilder::PushButton1_Click(Trap& trap)
 {
-    Trap trap(m_reporter, QString::fromUtf16(procedure::PushButton1Click));
-
     // 100: a run is already under way (the click came in while it waited for events).
     if (m_busy)
         return;

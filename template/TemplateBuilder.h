@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Presenter.h"
+#include "template/Presenter.h"
 
 #include <QImage>
 #include <QString>
@@ -8,7 +8,7 @@
 
 namespace vellomark {
 
-class ProcedureErrorReporter;
+class Trap;
 
 // What the template builder takes from the window: the number of rows of the
 // background list and the picture that the preview box holds (the whole box).
@@ -21,20 +21,18 @@ struct BuilderInputs
 // The click handler of "Start Creating Template": writes the previewed picture to a
 // temporary bitmap, drives the presentation application to a new two-slide
 // presentation whose masters carry the picture, lets go of the application and
-// removes the temporary file. Every step runs under the trap with its line number.
+// removes the temporary file. Every step runs under the click's trap with its line number.
 class TemplateBuilder
 {
 public:
-    TemplateBuilder(ProcedureErrorReporter& reporter, presentation::Presenter& presenter,
-                    BuilderInputs inputs);
+    TemplateBuilder(presentation::Presenter& presenter, BuilderInputs inputs);
 
-    void PushButton1_Click();
+    void PushButton1_Click(Trap& trap);
 
     // True while a run is in progress; a click then returns at once.
     bool busy() const { return m_busy; }
 
 private:
-    ProcedureErrorReporter& m_reporter;
     presentation::Presenter& m_presenter;
     BuilderInputs m_inputs;
     bool m_busy = false;

@@ -1,10 +1,10 @@
-#include "BackgroundCatalogue.h"
-#include "BuiltinEngine.h"
-#include "Document.h"
-#include "Packager.h"
-#include "PictureStore.h"
-#include "PngEncoder.h"
-#include "TestPictures.h"
+#include "catalogue/BackgroundCatalogue.h"
+#include "catalogue/PictureStore.h"
+#include "template/builtin/BuiltinEngine.h"
+#include "template/builtin/Document.h"
+#include "template/builtin/Packager.h"
+#include "template/builtin/PngEncoder.h"
+#include "tests/template/builtin/TestPictures.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

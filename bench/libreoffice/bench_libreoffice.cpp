@@ -6,8 +6,8 @@
 // Run through run.sh, which sets the module's folder, a private profile and headless
 // mode: bench_libreoffice [--rounds N] [--cold-rounds M]
 
-#include "ObjectModel.h"
-#include "libreoffice/LibreOfficeLoader.h"
+#include "template/ObjectModel.h"
+#include "template/libreoffice/LibreOfficeLoader.h"
 
 #include <QCoreApplication>
 #include <QDir>

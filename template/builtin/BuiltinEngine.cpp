@@ -1,9 +1,9 @@
-#include "BuiltinEngine.h"
+#include "template/builtin/BuiltinEngine.h"
 
-#include "Document.h"
-#include "PictureFile.h"
-#include "TemplateWriter.h"
-#include "ZipLibrary.h"
+#include "template/builtin/Document.h"
+#include "template/builtin/PictureFile.h"
+#include "template/builtin/TemplateWriter.h"
+#include "template/builtin/ZipLibrary.h"
 
 #include <QDateTime>
 #include <QDir>

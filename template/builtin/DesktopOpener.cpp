@@ -1,6 +1,6 @@
-#include "DesktopOpener.h"
+#include "template/builtin/DesktopOpener.h"
 
-#include "BuiltinEngine.h"
+#include "template/builtin/BuiltinEngine.h"
 
 #include <QDesktopServices>
 #include <QDir>

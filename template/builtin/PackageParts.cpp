@@ -1,7 +1,7 @@
-#include "PackageParts.h"
+#include "template/builtin/PackageParts.h"
 
-#include "PngEncoder.h"
-#include "XmlPart.h"
+#include "template/builtin/PngEncoder.h"
+#include "template/builtin/XmlPart.h"
 
 #include <QTimeZone>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Document.h"
+#include "template/builtin/Document.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "Packager.h"
+#include "template/builtin/Packager.h"
 
-#include "TemplateFile.h"
-#include "ZipLibrary.h"
+#include "template/builtin/TemplateFile.h"
+#include "template/builtin/ZipLibrary.h"
 
 #include <QBuffer>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PackageParts.h"
+#include "template/builtin/PackageParts.h"
 
 #include <QByteArray>
 #include <QIODevice>

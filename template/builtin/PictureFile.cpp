@@ -1,7 +1,7 @@
-#include "PictureFile.h"
+#include "template/builtin/PictureFile.h"
 
-#include "LargeMemory.h"
-#include "ObjectModel.h"
+#include "core/LargeMemory.h"
+#include "template/ObjectModel.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "PngEncoder.h"
+#include "template/builtin/PngEncoder.h"
 
-#include "LargeMemory.h"
+#include "core/LargeMemory.h"
 
 #include <algorithm>
 #include <cstdint>

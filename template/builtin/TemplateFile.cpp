@@ -1,6 +1,6 @@
-#include "TemplateFile.h"
+#include "template/builtin/TemplateFile.h"
 
-#include "Failure.h"
+#include "core/Failure.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "TemplateWriter.h"
+#include "template/builtin/TemplateWriter.h"
 
-#include "DesktopOpener.h"
-#include "Failure.h"
-#include "PackageParts.h"
-#include "Packager.h"
-#include "TemplateFile.h"
+#include "core/Failure.h"
+#include "template/builtin/DesktopOpener.h"
+#include "template/builtin/PackageParts.h"
+#include "template/builtin/Packager.h"
+#include "template/builtin/TemplateFile.h"
 
 #include <QDir>
 #include <QFileInfo>

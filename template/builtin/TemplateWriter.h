@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BuiltinEngine.h"
-#include "Document.h"
+#include "template/builtin/BuiltinEngine.h"
+#include "template/builtin/Document.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "XmlPart.h"
+#include "template/builtin/XmlPart.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "ZipLibrary.h"
+#include "template/builtin/ZipLibrary.h"
 
 #include <QLibrary>
 #include <QtGlobal>

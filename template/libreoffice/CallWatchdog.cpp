@@ -1,4 +1,4 @@
-#include "CallWatchdog.h"
+#include "template/libreoffice/CallWatchdog.h"
 
 #include <utility>
 

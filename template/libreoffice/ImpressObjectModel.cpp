@@ -1,6 +1,6 @@
-#include "ImpressObjectModel.h"
+#include "template/libreoffice/ImpressObjectModel.h"
 
-#include "OfficeConnection.h"
+#include "template/libreoffice/OfficeConnection.h"
 
 #include <cerrno>
 #include <cmath>

@@ -3,7 +3,7 @@
 // The object model over LibreOffice Impress: each object of the model stands for a UNO
 // object of a running office reached through one connection.
 
-#include "ObjectModel.h"
+#include "template/ObjectModel.h"
 
 #include <memory>
 

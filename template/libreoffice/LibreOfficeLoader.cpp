@@ -1,7 +1,7 @@
-#include "LibreOfficeLoader.h"
+#include "template/libreoffice/LibreOfficeLoader.h"
 
-#include "LibreOfficeModuleLocation.h"
-#include "PresenterPlugin.h"
+#include "template/libreoffice/LibreOfficeModuleLocation.h"
+#include "template/libreoffice/PresenterPlugin.h"
 
 #include <QCoreApplication>
 #include <QDir>

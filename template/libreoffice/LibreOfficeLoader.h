@@ -3,7 +3,7 @@
 // Reaches the LibreOffice presenter, which lives in a module loaded at run time so that
 // the program starts where LibreOffice and its libraries are absent.
 
-#include "Presenter.h"
+#include "template/Presenter.h"
 
 #include <QString>
 #include <QStringList>

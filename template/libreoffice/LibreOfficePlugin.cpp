@@ -1,6 +1,6 @@
-#include "LibreOfficePlugin.h"
+#include "template/libreoffice/LibreOfficePlugin.h"
 
-#include "LibreOfficePresenter.h"
+#include "template/libreoffice/LibreOfficePresenter.h"
 
 namespace vellomark::libreoffice {
 

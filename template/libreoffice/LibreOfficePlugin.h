@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresenterPlugin.h"
+#include "template/libreoffice/PresenterPlugin.h"
 
 #include <QObject>
 

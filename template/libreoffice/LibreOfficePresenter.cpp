@@ -1,8 +1,8 @@
-#include "LibreOfficePresenter.h"
+#include "template/libreoffice/LibreOfficePresenter.h"
 
-#include "ImpressObjectModel.h"
-#include "OfficeConnection.h"
-#include "OfficeProcess.h"
+#include "template/libreoffice/ImpressObjectModel.h"
+#include "template/libreoffice/OfficeConnection.h"
+#include "template/libreoffice/OfficeProcess.h"
 
 #include <atomic>
 #include <chrono>

@@ -3,7 +3,7 @@
 // LibreOffice Impress as the presentation application, driven as an out-of-process
 // server over UNO.
 
-#include "Presenter.h"
+#include "template/Presenter.h"
 
 #include <memory>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "OfficeConnection.h"
+#include "template/libreoffice/OfficeConnection.h"
 
 #include <com/sun/star/bridge/BridgeFactory.hpp>
 #include <com/sun/star/connection/Connector.hpp>

@@ -5,8 +5,8 @@
 // closes the bridge when the office does not answer in time, and with every failure
 // turned into an AutomationError that says what could not be done and why.
 
-#include "CallWatchdog.h"
-#include "ObjectModel.h"
+#include "template/ObjectModel.h"
+#include "template/libreoffice/CallWatchdog.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "OfficeProcess.h"
+#include "template/libreoffice/OfficeProcess.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,7 +1,7 @@
-#include "AutomationObject.h"
+#include "template/powerpoint/AutomationObject.h"
 
 #ifdef _WIN32
-#include "win/DispatchObject.h"
+#include "template/powerpoint/win/DispatchObject.h"
 #endif
 
 #include <string>

@@ -5,7 +5,7 @@
 // of the object model onto PowerPoint's members can be checked anywhere against a
 // recording stand-in; on Windows, win/DispatchObject.h puts IDispatch behind it.
 
-#include "ObjectModel.h"
+#include "template/ObjectModel.h"
 
 #include <concepts>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "PowerPointPresenter.h"
+#include "template/powerpoint/PowerPointPresenter.h"
 
 #include <string>
 #include <utility>

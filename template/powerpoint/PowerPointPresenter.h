@@ -4,8 +4,8 @@
 // through late-bound automation. The mapping itself is portable; what stands behind it is
 // the automation factory: COM on Windows, a recording stand-in in the tests.
 
-#include "AutomationObject.h"
-#include "Presenter.h"
+#include "template/Presenter.h"
+#include "template/powerpoint/AutomationObject.h"
 
 #include <memory>
 

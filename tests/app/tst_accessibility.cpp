@@ -2,10 +2,11 @@
 // interfaces: each control's name, description and role, the list's rows, the bars'
 // values, and the preview's description following the background it shows.
 
-#include "BackgroundCatalogue.h"
-#include "Form1.h"
-#include "RecordingReporter.h"
-#include "StubPresenter.h"
+#include "app/Form1.h"
+#include "catalogue/BackgroundCatalogue.h"
+#include "tests/support/Form1Controls.h"
+#include "tests/support/RecordingReporter.h"
+#include "tests/support/StubPresenter.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -42,20 +43,7 @@ struct Window
 
     QWidget* control(const QString& name) const
     {
-        const std::pair<const char*, QWidget*> controls[] = {
-            {"Form1", form.get()},
-            {"ListView1", form->ListView1},
-            {"Picture2", form->Picture2},
-            {"Picture1", form->Picture1},
-            {"HScroll1", form->HScroll1},
-            {"VScroll1", form->VScroll1},
-            {"PushButton1", form->PushButton1},
-        };
-        for (const auto& [controlName, widget] : controls) {
-            if (name == QLatin1String(controlName))
-                return widget;
-        }
-        qFatal("no control %s", qPrintable(name));
+        return name == u"Form1" ? form.get() : namedControl<QWidget>(*form, qPrintable(name));
     }
 
     QTemporaryDir folder;
@@ -133,7 +121,8 @@ private slots:
     void listRowsReadAsShown()
     {
         Window window;
-        QAccessibleTableInterface* table = accessible(window.form->ListView1)->tableInterface();
+        QAccessibleTableInterface* table =
+            accessible(controls(*window.form).ListView1)->tableInterface();
         QVERIFY(table);
         for (const BackgroundEntry& entry : backgroundCatalogue()) {
             QAccessibleInterface* cell = table->cellAt(entry.number - 1, 0);
@@ -159,9 +148,9 @@ private slots:
         QFETCH(bool, byMouse);
 
         Window window;
-        QTreeWidget* list = window.form->ListView1;
+        QTreeWidget* list = controls(*window.form).ListView1;
         QTreeWidgetItem* row = list->topLevelItem(number - 1);
-        const QImage before = window.form->Picture1->picture();
+        const QImage before = controls(*window.form).Picture1->picture();
         if (byMouse) {
             list->scrollToItem(row);
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
@@ -170,11 +159,13 @@ private slots:
             list->setFocus();
             list->setCurrentItem(row);
         }
-        QVERIFY(window.form->Picture1->picture() != before);
+        QVERIFY(controls(*window.form).Picture1->picture() != before);
 
         const QString expected = QStringLiteral("Shows ") + rowText(number);
-        QCOMPARE(accessible(window.form->Picture2)->text(QAccessible::Description), expected);
-        QCOMPARE(accessible(window.form->Picture1)->text(QAccessible::Description), expected);
+        QCOMPARE(accessible(controls(*window.form).Picture2)->text(QAccessible::Description),
+                 expected);
+        QCOMPARE(accessible(controls(*window.form).Picture1)->text(QAccessible::Description),
+                 expected);
     }
 
     void barsReportAndTakeTheirValues_data()
@@ -202,7 +193,7 @@ private slots:
         value->setCurrentValue(middle);
         QCOMPARE(bar->value(), middle);
         QCOMPARE(value->currentValue().toInt(), middle);
-        const PictureBox& picture = *window.form->Picture1;
+        const PictureBox& picture = *controls(*window.form).Picture1;
         QVERIFY(bar->orientation() == Qt::Horizontal ? picture.left() < 0 : picture.top() < 0);
     }
 };

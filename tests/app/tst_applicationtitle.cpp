@@ -1,6 +1,6 @@
 // The title rule that makes the application title out of the product name.
 
-#include "ApplicationTitle.h"
+#include "app/ApplicationTitle.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // The command line: what each set of arguments asks for, and the program's answers to
 // --list, --export and mistakes, run as a person would run it.
 
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,9 +1,9 @@
 // Reading the hand pointer from a cursor file: the picture and the file's own hotspot,
 // and a clear failure for every kind of broken file.
 
-#include "CursorFile.h"
-#include "CursorFixtures.h"
-#include "Failure.h"
+#include "app/CursorFile.h"
+#include "core/Failure.h"
+#include "tests/support/CursorFixtures.h"
 
 #include <QBuffer>
 #include <QTest>

@@ -1,8 +1,8 @@
 // FileExists, RemoveFile and ForceDeleteFile never fail; the forced delete removes a
 // read-only file and never touches what a symbolic link points at.
 
-#include "Failure.h"
-#include "FileHelpers.h"
+#include "core/Failure.h"
+#include "core/FileHelpers.h"
 
 #include <QCoreApplication>
 #include <QDir>

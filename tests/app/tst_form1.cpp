@@ -1,13 +1,14 @@
 // The window: its controls' places, order, texts and colours, the pointer feedback, and
 // start-up with and without the optional skin and pointer files.
 
-#include "ApplicationTitle.h"
-#include "CursorFixtures.h"
-#include "Failure.h"
-#include "Form1.h"
-#include "RecordingReporter.h"
-#include "StubPresenter.h"
-#include "SystemColors.h"
+#include "app/ApplicationTitle.h"
+#include "app/Form1.h"
+#include "app/SystemColors.h"
+#include "core/Failure.h"
+#include "tests/support/CursorFixtures.h"
+#include "tests/support/Form1Controls.h"
+#include "tests/support/RecordingReporter.h"
+#include "tests/support/StubPresenter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -166,46 +167,38 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QRect, rect);
         Fixture f;
-        const QHash<QString, QWidget*> controls{
-            {QStringLiteral("Text1"), f.form->Text1},
-            {QStringLiteral("HScroll1"), f.form->HScroll1},
-            {QStringLiteral("VScroll1"), f.form->VScroll1},
-            {QStringLiteral("Picture2"), f.form->Picture2},
-            {QStringLiteral("PushButton1"), f.form->PushButton1},
-            {QStringLiteral("ListView1"), f.form->ListView1},
-            {QStringLiteral("Label1"), f.form->Label1}};
-        QCOMPARE(controls.value(control)->geometry(), rect);
+        QCOMPARE(f.form->findChild<QWidget*>(control)->geometry(), rect);
     }
 
     void controlSettings()
     {
         Fixture f;
         Form1& form = *f.form;
-        QCOMPARE(form.Text1->text(), QStringLiteral("Text1"));
-        QCOMPARE(form.Label1->text(), QStringLiteral("Preview"));
-        QCOMPARE(form.PushButton1->text(), QStringLiteral("Start Creating Template"));
-        QCOMPARE(form.PushButton1->font().family(), QStringLiteral("Arial"));
-        QCOMPARE(form.PushButton1->font().pointSizeF(), 11.25);
-        QVERIFY(form.PushButton1->font().bold());
+        QCOMPARE(controls(form).Text1->text(), QStringLiteral("Text1"));
+        QCOMPARE(controls(form).Label1->text(), QStringLiteral("Preview"));
+        QCOMPARE(controls(form).PushButton1->text(), QStringLiteral("Start Creating Template"));
+        QCOMPARE(controls(form).PushButton1->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(controls(form).PushButton1->font().pointSizeF(), 11.25);
+        QVERIFY(controls(form).PushButton1->font().bold());
         QCOMPARE(form.font().pointSizeF(), 9.0);
         QVERIFY(form.font().bold());
-        QCOMPARE(form.ListView1->font().family(), QStringLiteral("Arial"));
-        QCOMPARE(form.ListView1->columnCount(), 0);
-        QCOMPARE(form.ListView1->topLevelItemCount(), 0);
-        QVERIFY(!form.ListView1->isSortingEnabled());
-        QVERIFY(!form.ListView1->rootIsDecorated());
-        for (QScrollBar* bar : {form.HScroll1, form.VScroll1}) {
+        QCOMPARE(controls(form).ListView1->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(controls(form).ListView1->columnCount(), 0);
+        QCOMPARE(controls(form).ListView1->topLevelItemCount(), 0);
+        QVERIFY(!controls(form).ListView1->isSortingEnabled());
+        QVERIFY(!controls(form).ListView1->rootIsDecorated());
+        for (QScrollBar* bar : {controls(form).HScroll1, controls(form).VScroll1}) {
             QVERIFY(!bar->isEnabled());
             QCOMPARE(bar->minimum(), 0);
             QCOMPARE(bar->maximum(), 32767);
             QCOMPARE(bar->singleStep(), 1);
             QCOMPARE(bar->pageStep(), 1);
         }
-        QCOMPARE(form.Picture2->scaleWidth(), 501.0f);
-        QCOMPARE(form.Picture2->scaleHeight(), 367.0f);
-        QCOMPARE(form.Picture2->cursor().shape(), Qt::SizeAllCursor);
-        QCOMPARE(form.Picture1->size(), QSize(156, 229));
-        QCOMPARE(form.Label1->palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(controls(form).Picture2->scaleWidth(), 501.0f);
+        QCOMPARE(controls(form).Picture2->scaleHeight(), 367.0f);
+        QCOMPARE(controls(form).Picture2->cursor().shape(), Qt::SizeAllCursor);
+        QCOMPARE(controls(form).Picture1->size(), QSize(156, 229));
+        QCOMPARE(controls(form).Label1->palette().color(QPalette::Window), QColor(Qt::white));
     }
 
     void tabOrderStartsAtTheHiddenTextBox()
@@ -215,9 +208,10 @@ private slots:
         form.Form_Load(); // enables the bars: disabled controls take no focus
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QCOMPARE(QApplication::focusWidget(), form.Text1);
-        const QList<QWidget*> expected{form.ListView1, form.Picture2, form.PushButton1,
-                                       form.Picture1,  form.VScroll1, form.HScroll1};
+        QCOMPARE(QApplication::focusWidget(), controls(form).Text1);
+        const QList<QWidget*> expected{controls(form).ListView1,   controls(form).Picture2,
+                                       controls(form).PushButton1, controls(form).Picture1,
+                                       controls(form).VScroll1,    controls(form).HScroll1};
         for (QWidget* next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
@@ -231,21 +225,22 @@ private slots:
         form.Form_Load();
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        const QImage shown = form.Picture1->picture();
+        const QImage shown = controls(form).Picture1->picture();
         {
             // A click without a chosen row would fail, and say so on standard error.
             StandardErrorCapture errors;
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), form.ListView1);
+            QCOMPARE(QApplication::focusWidget(), controls(form).ListView1);
             QCOMPARE(errors.text(), QByteArray());
         }
-        QCOMPARE(form.ListView1->selectedItems().size(), 0);
-        QCOMPARE(form.Picture1->picture(), shown);
+        QCOMPARE(controls(form).ListView1->selectedItems().size(), 0);
+        QCOMPARE(controls(form).Picture1->picture(), shown);
 
         // Moving on with the keyboard chooses the row, which shows.
-        QTest::keyClick(form.ListView1, Qt::Key_Down);
-        QCOMPARE(form.ListView1->selectedItems(), {form.ListView1->topLevelItem(1)});
-        QVERIFY(form.Picture1->picture() != shown);
+        QTest::keyClick(controls(form).ListView1, Qt::Key_Down);
+        QCOMPARE(controls(form).ListView1->selectedItems(),
+                 {controls(form).ListView1->topLevelItem(1)});
+        QVERIFY(controls(form).Picture1->picture() != shown);
     }
 
     void pointerFeedback()
@@ -259,13 +254,13 @@ private slots:
         // Without a hand image the custom pointer is the platform's pointing hand, and it
         // shows over the controls too.
         QCOMPARE(form.customPointer().shape(), Qt::PointingHandCursor);
-        QCOMPARE(form.Picture2->cursor().shape(), Qt::PointingHandCursor);
-        QCOMPARE(form.Label1->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(controls(form).Picture2->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(controls(form).Label1->cursor().shape(), Qt::PointingHandCursor);
 
         form.ListView1_MouseMove();
         QCOMPARE(form.mousePointer(), kDefaultPointer);
-        QCOMPARE(form.Picture2->cursor().shape(), Qt::SizeAllCursor);
-        QCOMPARE(form.Text1->cursor().shape(), Qt::IBeamCursor);
+        QCOMPARE(controls(form).Picture2->cursor().shape(), Qt::SizeAllCursor);
+        QCOMPARE(controls(form).Text1->cursor().shape(), Qt::IBeamCursor);
 
         form.PushButton1_MouseMove();
         form.Form_MouseMove();
@@ -279,13 +274,13 @@ private slots:
         Form1& form = *f.form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QTest::mouseMove(form.PushButton1, QPoint(50, 10));
+        QTest::mouseMove(controls(form).PushButton1, QPoint(50, 10));
         QCOMPARE(form.mousePointer(), kCustomPointer);
-        QTest::mouseMove(form.Picture2, QPoint(20, 20));
+        QTest::mouseMove(controls(form).Picture2, QPoint(20, 20));
         QCOMPARE(form.mousePointer(), kCustomPointer);
-        QTest::mouseMove(form.Label1, QPoint(5, 5));
+        QTest::mouseMove(controls(form).Label1, QPoint(5, 5));
         QCOMPARE(form.mousePointer(), kCustomPointer);
-        QTest::mouseMove(form.ListView1->viewport(), QPoint(30, 30));
+        QTest::mouseMove(controls(form).ListView1->viewport(), QPoint(30, 30));
         QCOMPARE(form.mousePointer(), kDefaultPointer);
         form.PushButton1_MouseMove();
         QTest::mouseMove(&form, QPoint(530, 140)); // bare surface beside the label
@@ -310,11 +305,11 @@ private slots:
         for (QSize size : {QSize(32, 32), QSize(48, 48), QSize(128, 128), QSize(256, 256)})
             QVERIFY(iconSizes.contains(size));
         QVERIFY(!f.form->mouseIcon());
-        QCOMPARE(f.form->ListView1->topLevelItemCount(), 39);
-        QCOMPARE(f.form->ListView1->currentItem(), nullptr);
-        QCOMPARE(f.form->Picture1->size(), QSize(720, 540));
-        QCOMPARE(f.form->Picture1->picture(), f.form->ImageList->imageList1.picture(1));
-        QVERIFY(f.form->HScroll1->isEnabled());
+        QCOMPARE(controls(*f.form).ListView1->topLevelItemCount(), 39);
+        QCOMPARE(controls(*f.form).ListView1->currentItem(), nullptr);
+        QCOMPARE(controls(*f.form).Picture1->size(), QSize(720, 540));
+        QCOMPARE(controls(*f.form).Picture1->picture(), f.form->stores().imageList1.picture(1));
+        QVERIFY(controls(*f.form).HScroll1->isEnabled());
         QCOMPARE(f.presenter.presenceChecks, 1);
         QVERIFY(f.messages.isEmpty());
     }
@@ -349,7 +344,7 @@ private slots:
 
         const QColor buttonFace = systemColor(kButtonFaceColor);
         QCOMPARE(f.form->palette().color(QPalette::Window), buttonFace);
-        QCOMPARE(f.form->Label1->palette().color(QPalette::Window), buttonFace);
+        QCOMPARE(controls(*f.form).Label1->palette().color(QPalette::Window), buttonFace);
     }
 
     // A skin folder that is not a plain file is no skin at all.
@@ -381,7 +376,7 @@ private slots:
         QCOMPARE(f.reporter.lines(), QList<qint32>{100});
         QVERIFY(f.reporter.reports.first().description.contains(QStringLiteral("o.cjs")));
         QCOMPARE(f.form->palette().color(QPalette::Window), systemColor(kButtonFaceColor));
-        QCOMPARE(f.form->ListView1->topLevelItemCount(), 39); // start-up went on
+        QCOMPARE(controls(*f.form).ListView1->topLevelItemCount(), 39); // start-up went on
         qApp->setStyleSheet(QString());
     }
 
@@ -405,7 +400,8 @@ private slots:
         f.form->Form_Load();
         QCOMPARE(f.reporter.lines(), QList<qint32>{100});
         QCOMPARE(skinCalls->calls.size(), 1); // the load failed and ended the skinning
-        QCOMPARE(f.form->Label1->palette().color(QPalette::Window), systemColor(kButtonFaceColor));
+        QCOMPARE(controls(*f.form).Label1->palette().color(QPalette::Window),
+                 systemColor(kButtonFaceColor));
     }
 
     void handPointer_data()
@@ -438,7 +434,7 @@ private slots:
             QVERIFY(!f.form->mouseIcon());
             QCOMPARE(f.form->customPointer().shape(), Qt::PointingHandCursor);
         }
-        QCOMPARE(f.form->ListView1->topLevelItemCount(), 39);
+        QCOMPARE(controls(*f.form).ListView1->topLevelItemCount(), 39);
     }
 
     void missingApplicationEndsTheProgram()

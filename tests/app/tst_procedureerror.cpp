@@ -1,9 +1,10 @@
 // The failure report's text and the trap's rules for going on after a failure.
 
-#include "Failure.h"
-#include "ProcedureError.h"
-#include "RecordingReporter.h"
-#include "Trap.h"
+#include "app/ProcedureIdentity.h"
+#include "core/Failure.h"
+#include "core/ProcedureError.h"
+#include "core/Trap.h"
+#include "tests/support/RecordingReporter.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 // size, JPEG coding (baseline or progressive, colour or greyscale), file size,
 // and that black text stays readable wherever slide text sits.
 
-#include "ContrastRule.h"
+#include "tests/support/ContrastRule.h"
 
 #include <QFile>
 #include <QImage>

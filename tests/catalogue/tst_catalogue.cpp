@@ -1,13 +1,14 @@
 // The background list and the three picture stores, with the pictures as the program
 // embeds them.
 
-#include "BackgroundCatalogue.h"
-#include "BackgroundList.h"
-#include "ContrastRule.h"
-#include "Failure.h"
-#include "PictureStore.h"
-#include "RecordingReporter.h"
-#include "Trap.h"
+#include "app/BackgroundList.h"
+#include "app/ProcedureIdentity.h"
+#include "catalogue/BackgroundCatalogue.h"
+#include "catalogue/PictureStore.h"
+#include "core/Failure.h"
+#include "core/Trap.h"
+#include "tests/support/ContrastRule.h"
+#include "tests/support/RecordingReporter.h"
 
 #include <QFile>
 #include <QHeaderView>

@@ -3,7 +3,7 @@
 // Plain models of the preview's controls, behaving as the real ones do: a bar reports a
 // changed value at once, also when a new maximum moves it.
 
-#include "PreviewControls.h"
+#include "preview/PreviewControls.h"
 
 #include <functional>
 
@@ -80,6 +80,21 @@ private:
     float m_width = 156;
     float m_height = 229;
     QImage m_picture;
+};
+
+class ModelList final : public BackgroundListControl
+{
+public:
+    explicit ModelList(qint32 rows)
+        : m_rows(rows)
+    {}
+    qint32 rowCount() const override { return m_rows; }
+    qint32 selectedPosition() const override { return selected; }
+
+    qint32 selected = 0;
+
+private:
+    qint32 m_rows;
 };
 
 class ModelViewport final : public ViewportControl

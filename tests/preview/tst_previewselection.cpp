@@ -1,16 +1,16 @@
 // A row click shows that row's background at the viewport's corner with the bars set up
 // anew; the row's position picks the store and the picture.
 
-#include "BackgroundCatalogue.h"
-#include "Failure.h"
-#include "PictureStore.h"
-#include "PreviewModels.h"
-#include "PreviewSelection.h"
-#include "PreviewViewport.h"
-#include "RecordingReporter.h"
+#include "catalogue/BackgroundCatalogue.h"
+#include "catalogue/PictureStore.h"
+#include "core/Failure.h"
+#include "core/Trap.h"
+#include "preview/PreviewSelection.h"
+#include "preview/PreviewViewport.h"
+#include "tests/preview/PreviewModels.h"
+#include "tests/support/RecordingReporter.h"
 
 #include <QTest>
-#include <QTreeWidget>
 
 using namespace vellomark;
 using namespace vellomark::testing;
@@ -20,10 +20,8 @@ namespace {
 struct Window
 {
     Window(int rows = kBackgroundCount)
+        : list(rows)
     {
-        list.setColumnCount(1);
-        for (int row = 1; row <= rows; ++row)
-            new QTreeWidgetItem(&list, {QString::number(row)});
         hScroll1.onChange = [this] {
             viewport.HScroll1_Change();
         };
@@ -34,19 +32,25 @@ struct Window
 
     void click(int row)
     {
-        QTreeWidgetItem* item = list.topLevelItem(row - 1);
-        list.setCurrentItem(item);
+        list.selected = row;
         ListView1_ItemClick(list, stores, picture1, viewport);
     }
 
-    QTreeWidget list;
+    void drag(float fromX, float fromY, float toX, float toY)
+    {
+        Trap trap(reporter, QStringLiteral("drag"));
+        viewport.Picture1_MouseDown(trap, kLeftButton, 0, fromX, fromY);
+        viewport.Picture1_MouseMove(trap, kLeftButton, 0, toX, toY);
+    }
+
+    ModelList list;
     PictureStores stores;
     ModelPictureBox picture1;
     ModelViewport picture2{501, 367};
     ModelScrollBar hScroll1;
     ModelScrollBar vScroll1;
     RecordingReporter reporter;
-    PreviewViewport viewport{picture1, picture2, hScroll1, vScroll1, reporter};
+    PreviewViewport viewport{picture1, picture2, hScroll1, vScroll1};
 };
 
 } // namespace
@@ -114,8 +118,7 @@ private slots:
         w.click(15);
         w.hScroll1.setValue(40);
         w.vScroll1.setValue(20);
-        w.viewport.Picture1_MouseDown(kLeftButton, 0, 100, 100);
-        w.viewport.Picture1_MouseMove(kLeftButton, 0, 90, 95);
+        w.drag(100, 100, 90, 95);
         QVERIFY(w.picture1.left() != 0.0f);
         w.click(15);
         QCOMPARE(w.picture1.left(), 0.0f);

@@ -1,10 +1,11 @@
 // The preview viewport's arithmetic over plain models of its controls: bar set-up for
 // each kind of overflow, bar values to offsets, and dragging within the limits.
 
-#include "Failure.h"
-#include "PreviewModels.h"
-#include "PreviewViewport.h"
-#include "RecordingReporter.h"
+#include "core/Failure.h"
+#include "core/Trap.h"
+#include "preview/PreviewViewport.h"
+#include "tests/preview/PreviewModels.h"
+#include "tests/support/RecordingReporter.h"
 
 #include <QTest>
 #include <cmath>
@@ -35,12 +36,24 @@ struct Preview
         viewport.SetUpPreviewScroll();
     }
 
+    // A press and a move on the picture, each under a trap of its own as the window arms.
+    void Picture1_MouseDown(qint16 button, qint16 shift, float x, float y)
+    {
+        Trap trap(reporter, QStringLiteral("press"));
+        viewport.Picture1_MouseDown(trap, button, shift, x, y);
+    }
+    void Picture1_MouseMove(qint16 button, qint16 shift, float x, float y)
+    {
+        Trap trap(reporter, QStringLiteral("move"));
+        viewport.Picture1_MouseMove(trap, button, shift, x, y);
+    }
+
     ModelPictureBox picture1;
     ModelViewport picture2;
     ModelScrollBar hScroll1;
     ModelScrollBar vScroll1;
     RecordingReporter reporter;
-    PreviewViewport viewport{picture1, picture2, hScroll1, vScroll1, reporter};
+    PreviewViewport viewport{picture1, picture2, hScroll1, vScroll1};
 };
 
 } // namespace
@@ -189,6 +202,57 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Failure, p.viewport.SetUpPreviewScroll());
     }
 
+    // The drag's arithmetic on one axis: where the pointer takes the picture, then kept
+    // between the far edge (viewport minus picture) and 0.
+    void dragArithmetic_data()
+    {
+        QTest::addColumn<float>("offset");
+        QTest::addColumn<float>("grab");
+        QTest::addColumn<float>("pointer");
+        QTest::addColumn<float>("farEdge");
+        QTest::addColumn<float>("expected");
+
+        QTest::newRow("inside the limits") << -200.0f << 300.0f << 250.0f << -499.0f << -250.0f;
+        QTest::newRow("past the near edge") << -20.0f << 100.0f << 300.0f << -499.0f << 0.0f;
+        QTest::newRow("past the far edge") << -400.0f << 100.0f << -300.0f << -499.0f << -499.0f;
+        QTest::newRow("exactly at the far edge") << -499.0f << 10.0f << 10.0f << -499.0f << -499.0f;
+        QTest::newRow("exactly at the near edge") << 0.0f << 10.0f << 10.0f << -499.0f << 0.0f;
+        QTest::newRow("small picture, dragged left") << 0.0f << 50.0f << 40.0f << 345.0f << 345.0f;
+        QTest::newRow("small picture, dragged right") << 0.0f << 50.0f << 60.0f << 345.0f << 0.0f;
+        QTest::newRow("as large as the viewport") << 0.0f << 50.0f << 10.0f << 0.0f << 0.0f;
+        QTest::newRow("fractions") << -10.5f << 12.25f << 2.0f << -100.0f << -20.75f;
+    }
+
+    void dragArithmetic()
+    {
+        QFETCH(float, offset);
+        QFETCH(float, grab);
+        QFETCH(float, pointer);
+        QFETCH(float, farEdge);
+        QFETCH(float, expected);
+        QCOMPARE(clampedOffset(draggedOffset(offset, grab, pointer), farEdge), expected);
+    }
+
+    void barOffsets_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<float>("expected");
+        QTest::newRow("fits") << 0 << 12 << 0.0f;
+        QTest::newRow("fine") << 1 << 5 << -5.0f;
+        QTest::newRow("coarse") << 10 << 37 << -370.0f;
+        QTest::newRow("largest product") << 10 << 3276 << -32760.0f;
+    }
+
+    void barOffsets()
+    {
+        QFETCH(int, step);
+        QFETCH(int, value);
+        QFETCH(float, expected);
+        QCOMPARE(barOffset(qint16(step), qint16(value)), expected);
+        QVERIFY_THROWS_EXCEPTION(Failure, barOffset(10, 3277));
+    }
+
     void drag_data()
     {
         QTest::addColumn<float>("startLeft");
@@ -212,8 +276,8 @@ private slots:
         Preview p;
         p.show(1000, 800);
         p.picture1.move(startLeft, -100);
-        p.viewport.Picture1_MouseDown(kLeftButton, 0, pressX, 50);
-        p.viewport.Picture1_MouseMove(kLeftButton, 0, moveX, 50);
+        p.Picture1_MouseDown(kLeftButton, 0, pressX, 50);
+        p.Picture1_MouseMove(kLeftButton, 0, moveX, 50);
         QCOMPARE(p.picture1.left(), expectedLeft);
         QCOMPARE(p.picture1.top(), -100.0f);
         QVERIFY(p.reporter.reports.isEmpty());
@@ -223,10 +287,10 @@ private slots:
     {
         Preview p;
         p.show(1000, 800); // offsets from -433 to 0
-        p.viewport.Picture1_MouseDown(kLeftButton, 0, 10, 10);
-        p.viewport.Picture1_MouseMove(kLeftButton, 0, 10, -1000);
+        p.Picture1_MouseDown(kLeftButton, 0, 10, 10);
+        p.Picture1_MouseMove(kLeftButton, 0, 10, -1000);
         QCOMPARE(p.picture1.top(), -433.0f);
-        p.viewport.Picture1_MouseMove(kLeftButton, 0, 10, 5000);
+        p.Picture1_MouseMove(kLeftButton, 0, 10, 5000);
         QCOMPARE(p.picture1.top(), 0.0f);
     }
 
@@ -236,15 +300,15 @@ private slots:
              {kLeftButton, kRightButton, kMiddleButton, qint16(kLeftButton | kRightButton)}) {
             Preview p;
             p.show(1000, 800);
-            p.viewport.Picture1_MouseDown(button, 0, 100, 100);
-            p.viewport.Picture1_MouseMove(button, 0, 60, 70);
+            p.Picture1_MouseDown(button, 0, 100, 100);
+            p.Picture1_MouseMove(button, 0, 60, 70);
             QCOMPARE(p.picture1.left(), -40.0f);
             QCOMPARE(p.picture1.top(), -30.0f);
         }
         Preview p;
         p.show(1000, 800);
-        p.viewport.Picture1_MouseDown(kLeftButton, 0, 100, 100);
-        p.viewport.Picture1_MouseMove(0, 0, 60, 70);
+        p.Picture1_MouseDown(kLeftButton, 0, 100, 100);
+        p.Picture1_MouseMove(0, 0, 60, 70);
         QCOMPARE(p.picture1.left(), 0.0f);
         QCOMPARE(p.picture1.moves, 0);
     }
@@ -256,8 +320,8 @@ private slots:
         Preview p;
         p.show(1000, 800);
         p.hScroll1.setValue(3);
-        p.viewport.Picture1_MouseDown(kLeftButton, 0, 200, 10);
-        p.viewport.Picture1_MouseMove(kLeftButton, 0, 100, 10);
+        p.Picture1_MouseDown(kLeftButton, 0, 200, 10);
+        p.Picture1_MouseMove(kLeftButton, 0, 100, 10);
         QCOMPARE(p.picture1.left(), -130.0f);
         QCOMPARE(int(p.hScroll1.value()), 3);
         p.hScroll1.setValue(4);
@@ -275,8 +339,8 @@ private slots:
         beyond5.show(501 + 315, 300);
         beyond5.hScroll1.setValue(beyond5.hScroll1.max());
         QCOMPARE(beyond5.picture1.left(), -320.0f);
-        beyond5.viewport.Picture1_MouseDown(kLeftButton, 0, 0, 0);
-        beyond5.viewport.Picture1_MouseMove(kLeftButton, 0, -1000, 0);
+        beyond5.Picture1_MouseDown(kLeftButton, 0, 0, 0);
+        beyond5.Picture1_MouseMove(kLeftButton, 0, -1000, 0);
         QCOMPARE(beyond5.picture1.left(), -315.0f);
     }
 
@@ -286,16 +350,16 @@ private slots:
         Preview p;
         p.show(156, 229);
         QVERIFY(!p.hScroll1.isEnabled());
-        p.viewport.Picture1_MouseDown(kLeftButton, 0, 50, 50);
-        p.viewport.Picture1_MouseMove(kLeftButton, 0, 40, 50);
+        p.Picture1_MouseDown(kLeftButton, 0, 50, 50);
+        p.Picture1_MouseMove(kLeftButton, 0, 40, 50);
         QCOMPARE(p.picture1.left(), 501.0f - 156.0f);
-        p.viewport.Picture1_MouseMove(kLeftButton, 0, 60, 50);
+        p.Picture1_MouseMove(kLeftButton, 0, 60, 50);
         QCOMPARE(p.picture1.left(), 0.0f);
 
         Preview same;
         same.show(501, 367);
-        same.viewport.Picture1_MouseDown(kLeftButton, 0, 50, 50);
-        same.viewport.Picture1_MouseMove(kLeftButton, 0, 10, 10);
+        same.Picture1_MouseDown(kLeftButton, 0, 50, 50);
+        same.Picture1_MouseMove(kLeftButton, 0, 10, 10);
         QCOMPARE(same.picture1.left(), 0.0f);
         QCOMPARE(same.picture1.top(), 0.0f);
     }
@@ -306,8 +370,8 @@ private slots:
         p.show(1024, 768);
         p.hScroll1.setValue(20);
         p.vScroll1.setValue(15);
-        p.viewport.Picture1_MouseDown(kLeftButton, 0, 100, 100);
-        p.viewport.Picture1_MouseMove(kLeftButton, 0, 90, 80);
+        p.Picture1_MouseDown(kLeftButton, 0, 100, 100);
+        p.Picture1_MouseMove(kLeftButton, 0, 90, 80);
         p.viewport.SetUpPreviewScroll();
         QCOMPARE(p.picture1.left(), 0.0f);
         QCOMPARE(p.picture1.top(), 0.0f);
@@ -319,10 +383,10 @@ private slots:
     {
         Preview p;
         p.show(1000, 800);
-        p.viewport.Picture1_MouseDown(kRightButton, 1, 12.5f, 7.25f);
+        p.Picture1_MouseDown(kRightButton, 1, 12.5f, 7.25f);
         QCOMPARE(p.viewport.state().GrabX, 12.5f);
         QCOMPARE(p.viewport.state().GrabY, 7.25f);
-        p.viewport.Picture1_MouseMove(kRightButton, 0, 20, 20);
+        p.Picture1_MouseMove(kRightButton, 0, 20, 20);
         QCOMPARE(p.viewport.state().GrabX, 12.5f);
     }
 };

@@ -11,13 +11,14 @@
 //   memory: RUN RSS_KB PEAK_RSS_KB       busy   (the builder was still busy after a run)
 // and exits with 0 when nothing failed, 1 when something did, 2 when it could not start.
 
-#include "BackgroundCatalogue.h"
-#include "BuiltinEngine.h"
-#include "FileSizeLimit.h"
-#include "PictureStore.h"
-#include "PreviewSelection.h"
-#include "ProcedureError.h"
-#include "TemplateBuilder.h"
+#include "catalogue/BackgroundCatalogue.h"
+#include "catalogue/PictureStore.h"
+#include "core/ProcedureError.h"
+#include "preview/PreviewSelection.h"
+#include "template/TemplateBuilder.h"
+#include "template/builtin/BuiltinEngine.h"
+#include "tests/support/BuilderRun.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -128,12 +129,11 @@ int main(int argc, char* argv[])
     PictureStores stores;
     PrintingReporter reporter;
     int background = parser.value(firstBackground).toInt();
-    TemplateBuilder builder(reporter, *presenter,
-                            {[] { return kBackgroundCount; },
-                             [&] {
-                                 const StorePick pick = pickPicture(background);
-                                 return stores.store(pick.store).picture(pick.index);
-                             }});
+    TemplateBuilder builder(*presenter, {[] { return kBackgroundCount; },
+                                         [&] {
+                                             const StorePick pick = pickPicture(background);
+                                             return stores.store(pick.store).picture(pick.index);
+                                         }});
     stores.store(pickPicture(background).store).picture(pickPicture(background).index);
 
     if (parser.isSet(sizeLimit) && !testing::limitFileSize(parser.value(sizeLimit).toLongLong())) {
@@ -148,7 +148,7 @@ int main(int argc, char* argv[])
 
     const int count = parser.value(runs).toInt();
     for (int run = 1; run <= count; ++run) {
-        builder.PushButton1_Click();
+        testing::clickButton(builder, reporter);
         if (builder.busy())
             printLine(QStringLiteral("busy"));
         if (memoryRuns.contains(run)) {

@@ -3,11 +3,11 @@
 // template of its own, whole and readable; none is lost or overwritten, and neither the
 // engine's hidden files nor the builder's pictures stay behind.
 
-#include "BackgroundCatalogue.h"
-#include "BuiltinTestSupport.h"
-#include "PictureStore.h"
-#include "PreviewSelection.h"
-#include "RobustnessSupport.h"
+#include "catalogue/BackgroundCatalogue.h"
+#include "catalogue/PictureStore.h"
+#include "preview/PreviewSelection.h"
+#include "tests/robustness/RobustnessSupport.h"
+#include "tests/template/builtin/BuiltinTestSupport.h"
 
 #include <QTemporaryDir>
 #include <QTest>

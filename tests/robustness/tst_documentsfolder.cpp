@@ -4,10 +4,10 @@
 // reports nothing, no partial or temporary file stays, and earlier templates are as they
 // were.
 
-#include "BuiltinTestSupport.h"
-#include "RecordingReporter.h"
-#include "RobustnessSupport.h"
-#include "TemplateBuilder.h"
+#include "template/TemplateBuilder.h"
+#include "tests/robustness/RobustnessSupport.h"
+#include "tests/support/BuilderRun.h"
+#include "tests/template/builtin/BuiltinTestSupport.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,29 +17,29 @@ using namespace vellomark::robustness;
 
 namespace {
 
-// The button's run with the built-in engine writing into the folder, "TEMP" set.
-struct BuiltinRun
+// The built-in engine writing into the folder.
+struct BuiltinPresenter
 {
-    BuiltinRun(const QString& documents, const QString& temp)
+    explicit BuiltinPresenter(const QString& documents)
         : presenter(builtin::makeBuiltinPresenter({documents, {}, false, notifier}))
-    {
-        qputenv("TEMP", QFile::encodeName(temp));
-    }
-    ~BuiltinRun() { qunsetenv("TEMP"); }
-
-    void click() { builder.PushButton1_Click(); }
+    {}
 
     std::shared_ptr<builtin::test::RecordingNotifier> notifier =
         std::make_shared<builtin::test::RecordingNotifier>();
     std::unique_ptr<presentation::Presenter> presenter;
-    testing::RecordingReporter reporter;
-    // Noise: its PNG does not shrink, so the package is larger than the picture's pixels.
-    QImage picture = builtin::test::busyPicture(300, 200);
-    TemplateBuilder builder{reporter, *presenter,
-                            BuilderInputs{[] { return 39; },
-                                          [this] {
-                                              return picture;
-                                          }}};
+};
+
+// The button's run with the built-in engine writing into the folder, "TEMP" set. The
+// picture is noise: its PNG does not shrink, so the package is larger than its pixels.
+struct BuiltinRun : BuiltinPresenter, testing::BuilderRun
+{
+    BuiltinRun(const QString& documents, const QString& temp)
+        : BuiltinPresenter(documents)
+        , BuilderRun(*presenter, builtin::test::busyPicture(300, 200))
+    {
+        qputenv("TEMP", QFile::encodeName(temp));
+    }
+    ~BuiltinRun() { qunsetenv("TEMP"); }
 };
 
 enum class Fault

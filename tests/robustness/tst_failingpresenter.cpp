@@ -4,12 +4,12 @@
 // run ends, Busy is cleared, the temporary picture is gone, and no office process is
 // left behind.
 
-#include "Failure.h"
-#include "RecordingReporter.h"
-#include "RobustnessSupport.h"
-#include "StubPresenter.h"
-#include "TemplateBuilder.h"
-#include "libreoffice/LibreOfficeLoader.h"
+#include "core/Failure.h"
+#include "template/TemplateBuilder.h"
+#include "template/libreoffice/LibreOfficeLoader.h"
+#include "tests/robustness/RobustnessSupport.h"
+#include "tests/support/BuilderRun.h"
+#include "tests/support/StubPresenter.h"
 
 #include <QDeadlineTimer>
 #include <QStandardPaths>
@@ -29,6 +29,13 @@ using namespace vellomark::robustness;
 using namespace vellomark::testing;
 
 namespace {
+
+QImage plainPicture()
+{
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    return picture;
+}
 
 // What a failing operation throws.
 enum class Thrown
@@ -266,19 +273,12 @@ void FailingPresenterTest::everythingThrows()
             raise(thrown);
         return std::make_shared<ThrowingApplication>(thrown, released);
     };
-    RecordingReporter reporter;
-    QImage picture(64, 48, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    TemplateBuilder builder(reporter, presenter,
-                            {[] { return 39; },
-                             [&] {
-                                 return picture;
-                             }});
-    builder.PushButton1_Click();
+    BuilderRun run(presenter, plainPicture());
+    run.click();
 
     const QList<qint32> expected = everyLineFrom(creationFails ? 110 : 112);
-    QCOMPARE(reporter.lines(), expected);
-    for (const ProcedureError& report : std::as_const(reporter.reports)) {
+    QCOMPARE(run.reporter.lines(), expected);
+    for (const ProcedureError& report : std::as_const(run.reporter.reports)) {
         const QString wanted = callsTheApplication(report.line, creationFails)
                                    ? description
                                    : QStringLiteral("is not available");
@@ -288,14 +288,14 @@ void FailingPresenterTest::everythingThrows()
     }
     QCOMPARE(created, 1);
     QCOMPARE(released, creationFails ? 0 : 1); // let go of at line 152
-    QVERIFY(!builder.busy());
+    QVERIFY(!run.builder.busy());
     QCOMPARE(QDir(m_temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
 
     // The failed run leaves nothing behind that stops the next click.
-    reporter.reports.clear();
-    builder.PushButton1_Click();
-    QCOMPARE(reporter.lines(), expected);
+    run.reporter.reports.clear();
+    run.click();
+    QCOMPARE(run.reporter.lines(), expected);
     QCOMPARE(created, 2);
 }
 
@@ -322,20 +322,14 @@ void FailingPresenterTest::officeFrozenOnceReached()
         for (qint64 pid : pids)
             ::kill(pid_t(pid), SIGSTOP);
     });
-    RecordingReporter reporter;
-    QImage picture(64, 48, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    TemplateBuilder builder(reporter, presenter,
-                            {[] { return 39; },
-                             [&] {
-                                 return picture;
-                             }});
-    builder.PushButton1_Click();
+    BuilderRun run(presenter, plainPicture());
+    run.click();
 
-    QCOMPARE(reporter.lines(), everyLineFrom(112));
-    QVERIFY2(reporter.reports.first().description.contains(QStringLiteral("did not answer within")),
-             qPrintable(reporter.reports.first().description));
-    QVERIFY(!builder.busy());
+    QCOMPARE(run.reporter.lines(), everyLineFrom(112));
+    QVERIFY2(
+        run.reporter.reports.first().description.contains(QStringLiteral("did not answer within")),
+        qPrintable(run.reporter.reports.first().description));
+    QVERIFY(!run.builder.busy());
     // The builder's picture is gone (the office keeps a folder of its own there).
     QCOMPARE(
         QDir(m_temp).entryList({QStringLiteral("vellomark-*")}, QDir::AllEntries | QDir::Hidden),

@@ -2,11 +2,11 @@
 // byte: every one must now be refused with a description, quickly and without taking
 // the memory a huge picture would need.
 
-#include "CursorFile.h"
-#include "Failure.h"
-#include "ObjectModel.h"
-#include "PictureFile.h"
-#include "PictureFiles.h"
+#include "app/CursorFile.h"
+#include "core/Failure.h"
+#include "template/ObjectModel.h"
+#include "template/builtin/PictureFile.h"
+#include "tests/support/PictureFiles.h"
 
 #include <QImageReader>
 #include <QTemporaryDir>

@@ -6,11 +6,11 @@
 // written or removed. A picture that cannot be written is one report, for line 106, and
 // the presentation application is then never started.
 
-#include "RecordingPresentation.h"
-#include "RecordingReporter.h"
-#include "RobustnessSupport.h"
-#include "StubPresenter.h"
-#include "TemplateBuilder.h"
+#include "template/TemplateBuilder.h"
+#include "tests/robustness/RobustnessSupport.h"
+#include "tests/support/BuilderRun.h"
+#include "tests/support/StubPresenter.h"
+#include "tests/template/RecordingPresentation.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -35,9 +35,9 @@ QImage busyPicture()
 }
 
 // The builder with a recording application that counts how often it is created.
-struct RecordingRun
+struct CountingApplication
 {
-    RecordingRun()
+    CountingApplication()
     {
         presenter.create = [this] {
             ++created;
@@ -45,18 +45,16 @@ struct RecordingRun
         };
     }
 
-    void click() { builder.PushButton1_Click(); }
-
     JournalPtr journal = std::make_shared<Journal>();
     StubPresenter presenter;
-    RecordingReporter reporter;
     int created = 0;
-    QImage picture = busyPicture();
-    TemplateBuilder builder{reporter, presenter,
-                            BuilderInputs{[] { return 39; },
-                                          [this] {
-                                              return picture;
-                                          }}};
+};
+
+struct RecordingRun : CountingApplication, BuilderRun
+{
+    RecordingRun()
+        : BuilderRun(presenter, busyPicture())
+    {}
 };
 
 enum class Place

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ObjectModel.h"
-#include "PictureFile.h"
+#include "template/ObjectModel.h"
+#include "template/builtin/PictureFile.h"
 
 #include <QByteArray>
 #include <QFile>

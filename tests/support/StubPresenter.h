@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Presenter.h"
+#include "template/Presenter.h"
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 // A presentation application that writes down every operation the builder asks of it,
 // and can be told to fail the n-th operation or any operation of a given name.
 
-#include "ObjectModel.h"
+#include "template/ObjectModel.h"
 
 #include <QImage>
 #include <QSet>

@@ -1,7 +1,7 @@
 // The temporary picture's bitmap: a standard 24-bit BMP that shows the picture exactly,
 // whatever the picture's format and width.
 
-#include "BitmapFile.h"
+#include "template/BitmapFile.h"
 
 #include <QBuffer>
 #include <QTest>

@@ -1,8 +1,8 @@
 // The presence check at start-up and the choice of presenter by name.
 
-#include "PresenceCheck.h"
-#include "PresenterRegistry.h"
-#include "StubPresenter.h"
+#include "template/PresenceCheck.h"
+#include "template/PresenterRegistry.h"
+#include "tests/support/StubPresenter.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -2,11 +2,11 @@
 // application, the line reported for each failure and what follows from it, the
 // temporary picture, and the guard against a second click.
 
-#include "Failure.h"
-#include "RecordingPresentation.h"
-#include "RecordingReporter.h"
-#include "StubPresenter.h"
-#include "TemplateBuilder.h"
+#include "core/Failure.h"
+#include "template/TemplateBuilder.h"
+#include "tests/support/BuilderRun.h"
+#include "tests/support/StubPresenter.h"
+#include "tests/template/RecordingPresentation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -65,34 +65,35 @@ QImage testPicture()
     return picture;
 }
 
-// The builder with a recording application, "TEMP" pointing at a fresh folder.
-struct Run
+// A recording application behind a stub presenter.
+struct RecordingApplication
 {
-    Run()
+    RecordingApplication()
     {
-        qputenv("TEMP", temp.path().toLocal8Bit());
         presenter.create = [this] {
             return std::make_shared<RecApplication>(journal);
         };
     }
 
-    void click() { builder.PushButton1_Click(); }
+    JournalPtr journal = std::make_shared<Journal>();
+    StubPresenter presenter;
+};
+
+// The builder with a recording application, "TEMP" pointing at a fresh folder.
+struct Run : RecordingApplication, BuilderRun
+{
+    Run()
+        : BuilderRun(presenter, testPicture())
+    {
+        qputenv("TEMP", temp.path().toLocal8Bit());
+    }
+
     QStringList leftInTemp() const
     {
         return QDir(temp.path()).entryList(QDir::Files | QDir::Hidden);
     }
 
     QTemporaryDir temp;
-    JournalPtr journal = std::make_shared<Journal>();
-    StubPresenter presenter;
-    RecordingReporter reporter;
-    int rows = 39;
-    QImage picture = testPicture();
-    TemplateBuilder builder{reporter, presenter,
-                            BuilderInputs{[this] { return rows; },
-                                          [this] {
-                                              return picture;
-                                          }}};
 };
 
 QList<qint32> lines(std::initializer_list<qint32> list)
@@ -301,12 +302,11 @@ private slots:
     {
         Run run;
         TemplateBuilder builder(
-            run.reporter, run.presenter,
-            BuilderInputs{[]() -> int { throw Failure(QStringLiteral("no list")); },
-                          [&] {
-                              return run.picture;
-                          }});
-        builder.PushButton1_Click();
+            run.presenter, BuilderInputs{[]() -> int { throw Failure(QStringLiteral("no list")); },
+                                         [&] {
+                                             return run.picture;
+                                         }});
+        clickButton(builder, run.reporter);
         QCOMPARE(run.reporter.lines(), lines({104}));
         QVERIFY(run.journal->operations.contains(QStringLiteral("Fill.UserPicture")));
     }

@@ -1,4 +1,4 @@
-#include "DispatchObject.h"
+#include "template/powerpoint/win/DispatchObject.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

@@ -4,7 +4,7 @@
 // looked up by name, IDispatch::Invoke), as a Visual Basic client would drive PowerPoint.
 // Windows only.
 
-#include "../AutomationObject.h"
+#include "template/powerpoint/AutomationObject.h"
 
 #include <memory>
 #include <string>

@@ -7,8 +7,8 @@
 // does. PowerPoint is left running with the new, unsaved presentation. Exits with 1 when
 // any step failed.
 
-#include "../PowerPointPresenter.h"
-#include "DispatchObject.h"
+#include "template/powerpoint/PowerPointPresenter.h"
+#include "template/powerpoint/win/DispatchObject.h"
 
 #include <cstdio>
 #include <exception>

@@ -3,9 +3,9 @@
 // What the built-in engine's tests share: pictures that show faults, a notifier that
 // records, the builder's sequence, reading packages back, and comparing bytes.
 
-#include "BuiltinEngine.h"
-#include "ObjectModel.h"
-#include "TestPictures.h"
+#include "template/ObjectModel.h"
+#include "template/builtin/BuiltinEngine.h"
+#include "tests/template/builtin/TestPictures.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -7,8 +7,8 @@
 //   builtin_template_writer (--folder DIR | --file FILE) [--count N]
 //                           [--file-size-limit BYTES] [--as-nobody]
 
-#include "BuiltinTestSupport.h"
-#include "FileSizeLimit.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/template/builtin/BuiltinTestSupport.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "BuiltinTestSupport.h"
+#include "tests/template/builtin/BuiltinTestSupport.h"
 
 #include <QDir>
 #include <QFile>

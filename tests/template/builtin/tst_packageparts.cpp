@@ -1,9 +1,9 @@
-#include "BuiltinTestSupport.h"
-#include "ExpectedParts.h"
-#include "PackageParts.h"
-#include "Packager.h"
-#include "TemplateWriter.h"
-#include "ZipLibrary.h"
+#include "template/builtin/PackageParts.h"
+#include "template/builtin/Packager.h"
+#include "template/builtin/TemplateWriter.h"
+#include "template/builtin/ZipLibrary.h"
+#include "tests/template/builtin/BuiltinTestSupport.h"
+#include "tests/template/builtin/ExpectedParts.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // How the engine reads the picture file it is given: the 24-bit bitmaps the builder
 // writes by its own reader, every other picture by Qt's.
 
-#include "PictureFiles.h"
-#include "TestPictures.h"
+#include "tests/support/PictureFiles.h"
+#include "tests/template/builtin/TestPictures.h"
 
 #include <QBuffer>
 #include <QDir>

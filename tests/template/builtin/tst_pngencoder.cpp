@@ -1,5 +1,5 @@
-#include "BuiltinTestSupport.h"
-#include "PngEncoder.h"
+#include "template/builtin/PngEncoder.h"
+#include "tests/template/builtin/BuiltinTestSupport.h"
 
 #include <QtTest>
 

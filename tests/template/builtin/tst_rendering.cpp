@@ -2,7 +2,7 @@
 // picture stretched over the page: the check that the master carries the picture and
 // that the slides show it.
 
-#include "BuiltinTestSupport.h"
+#include "tests/template/builtin/BuiltinTestSupport.h"
 
 #include <QDir>
 #include <QProcess>

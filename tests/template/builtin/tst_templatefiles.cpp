@@ -1,6 +1,6 @@
-#include "BuiltinTestSupport.h"
-#include "Failure.h"
-#include "TemplateFile.h"
+#include "core/Failure.h"
+#include "template/builtin/TemplateFile.h"
+#include "tests/template/builtin/BuiltinTestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "OfficeTestSupport.h"
+#include "tests/template/libreoffice/OfficeTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>

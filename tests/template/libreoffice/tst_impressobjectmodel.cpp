@@ -2,8 +2,8 @@
 // added slides land (the office's own first slide included), the fill settings on the
 // slide master, and what happens to a presentation that was never shown.
 
-#include "OfficeTestSupport.h"
-#include "libreoffice/LibreOfficeLoader.h"
+#include "template/libreoffice/LibreOfficeLoader.h"
+#include "tests/template/libreoffice/OfficeTestSupport.h"
 
 #include <QTest>
 

@@ -2,10 +2,10 @@
 // what the office holds afterwards, looked at through a connection of the test's own,
 // and what a stored copy of the presentation shows when rendered.
 
-#include "OfficeTestSupport.h"
-#include "RecordingReporter.h"
-#include "TemplateBuilder.h"
-#include "libreoffice/LibreOfficeLoader.h"
+#include "template/TemplateBuilder.h"
+#include "template/libreoffice/LibreOfficeLoader.h"
+#include "tests/support/BuilderRun.h"
+#include "tests/template/libreoffice/OfficeTestSupport.h"
 
 #include <QDir>
 #include <QTest>
@@ -58,15 +58,11 @@ void LibreOfficeBuilderTest::runBuilder(int clicks)
     QVERIFY2(presenter, qPrintable(whyNot));
     QVERIFY(presenter->isInstalled());
 
-    RecordingReporter reporter;
-    const QImage picture = quarteredPicture(kPictureSize);
-    TemplateBuilder builder(reporter, *presenter,
-                            {[] { return 39; },
-                             [&picture] {
-                                 return picture;
-                             }});
+    BuilderRun run(*presenter, quarteredPicture(kPictureSize));
     for (int click = 0; click < clicks; ++click)
-        builder.PushButton1_Click();
+        run.click();
+    RecordingReporter& reporter = run.reporter;
+    TemplateBuilder& builder = run.builder;
 
     QVERIFY2(reporter.reports.isEmpty(), qPrintable(reporter.text()));
     QVERIFY(!builder.busy());

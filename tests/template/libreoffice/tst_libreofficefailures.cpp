@@ -2,10 +2,10 @@
 // a run, missing, failing to start, or without a display. Every step that needs the
 // office then fails with a description, nothing hangs, and no office process is left.
 
-#include "OfficeTestSupport.h"
-#include "RecordingReporter.h"
-#include "TemplateBuilder.h"
-#include "libreoffice/LibreOfficeLoader.h"
+#include "template/TemplateBuilder.h"
+#include "template/libreoffice/LibreOfficeLoader.h"
+#include "tests/support/BuilderRun.h"
+#include "tests/template/libreoffice/OfficeTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,14 +188,10 @@ void LibreOfficeFailuresTest::officeGoesAwayDuringARun()
         m_sandbox->signalOffice(signal);
     });
 
-    RecordingReporter reporter;
-    const QImage picture = quarteredPicture(QSize(640, 480));
-    TemplateBuilder builder(reporter, hooked,
-                            {[] { return 39; },
-                             [&picture] {
-                                 return picture;
-                             }});
-    builder.PushButton1_Click();
+    BuilderRun run(hooked, quarteredPicture(QSize(640, 480)));
+    run.click();
+    RecordingReporter& reporter = run.reporter;
+    TemplateBuilder& builder = run.builder;
 
     // Every step from showing the window on needs the office: each fails on its own,
     // the first with the cause, the later ones with the cause they learnt of.

@@ -1,7 +1,7 @@
 // Finding and loading the LibreOffice module: where it is absent or broken the loader
 // says why and gives nothing; where it is present it gives the LibreOffice presenter.
 
-#include "libreoffice/LibreOfficeLoader.h"
+#include "template/libreoffice/LibreOfficeLoader.h"
 
 #include <QFile>
 #include <QTemporaryDir>

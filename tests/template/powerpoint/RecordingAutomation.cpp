@@ -1,4 +1,4 @@
-#include "RecordingAutomation.h"
+#include "tests/template/powerpoint/RecordingAutomation.h"
 
 #include <algorithm>
 #include <optional>

@@ -5,7 +5,7 @@
 // made on, the member, its kind and the arguments with their automation types, and fails
 // the operations it was told to fail.
 
-#include "powerpoint/AutomationObject.h"
+#include "template/powerpoint/AutomationObject.h"
 
 #include <QStringList>
 #include <functional>

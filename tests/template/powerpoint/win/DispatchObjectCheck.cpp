@@ -5,8 +5,8 @@
 // COM initialisation stays balanced. A Windows program without Qt: it runs on Windows or
 // under Wine; scripts/check-windows-build.sh builds it and runs it where it can.
 
-#include "powerpoint/PowerPointPresenter.h"
-#include "powerpoint/win/DispatchObject.h"
+#include "template/powerpoint/PowerPointPresenter.h"
+#include "template/powerpoint/win/DispatchObject.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

@@ -2,11 +2,11 @@
 // of PowerPoint: every member, argument, automation type and the order, as PowerPoint
 // would see them, and what the builder reports when PowerPoint fails.
 
-#include "powerpoint/PowerPointPresenter.h"
-
-#include "ProcedureError.h"
-#include "RecordingAutomation.h"
-#include "TemplateBuilder.h"
+#include "core/ProcedureError.h"
+#include "template/TemplateBuilder.h"
+#include "template/powerpoint/PowerPointPresenter.h"
+#include "tests/support/BuilderRun.h"
+#include "tests/template/powerpoint/RecordingAutomation.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,13 +20,6 @@ using vellomark::powerpoint::testing::Operation;
 using vellomark::powerpoint::testing::RecordingAutomation;
 
 namespace {
-
-class RecordingReporter final : public ProcedureErrorReporter
-{
-public:
-    void report(const ProcedureError& error) override { errors.push_back(error); }
-    QList<ProcedureError> errors;
-};
 
 const QString App = QStringLiteral("PowerPoint.Application");
 const QString Active = App + u".ActivePresentation";
@@ -96,7 +89,7 @@ struct BuilderRun
     // PowerPoint unchanged.
     QTemporaryDir temp{QDir::tempPath() + u"/vellomark-\u00e9t\u00e9-XXXXXX"};
     std::shared_ptr<RecordingAutomation> automation = std::make_shared<RecordingAutomation>();
-    RecordingReporter reporter;
+    vellomark::testing::RecordingReporter reporter;
     bool busyAfter = true;
 
     void click()
@@ -104,8 +97,8 @@ struct BuilderRun
         QVERIFY(temp.isValid());
         qputenv("TEMP", QFile::encodeName(temp.path()));
         auto presenter = makePowerPointPresenter(automation);
-        TemplateBuilder builder(reporter, *presenter, {[] { return 39; }, &previewPicture});
-        builder.PushButton1_Click();
+        TemplateBuilder builder(*presenter, {[] { return 39; }, &previewPicture});
+        vellomark::testing::clickButton(builder, reporter);
         busyAfter = builder.busy();
     }
 
@@ -162,11 +155,11 @@ void PowerPointPresenterTest::builderRun()
 
     run.click();
 
-    QCOMPARE(run.reporter.errors.size(), 0);
+    QCOMPARE(run.reporter.reports.size(), 0);
     QCOMPARE(pictures.size(), titleMasterFilled ? 2 : 1);
     QVERIFY2(!pictures.front().isEmpty(), "no BMP file at UserPicture's path during the call");
     QCOMPARE(pictures.back(), pictures.front());
-    QCOMPARE(testing::describe(run.automation->operations()),
+    QCOMPARE(powerpoint::testing::describe(run.automation->operations()),
              wholeRun(titleMasterFilled, pictures.front()));
     QVERIFY(run.automation->allObjectsReleased());
     QVERIFY(run.tempIsEmpty());
@@ -219,18 +212,18 @@ void PowerPointPresenterTest::builderFailure()
     run.click();
 
     QList<int> lines;
-    for (const ProcedureError& error : run.reporter.errors) {
+    for (const ProcedureError& error : run.reporter.reports) {
         lines << error.line;
         QCOMPARE(error.identity, QString::fromUtf16(procedure::PushButton1Click));
     }
     QCOMPARE(lines, reportedLines);
     // The server's own words reach the person.
-    QCOMPARE(run.reporter.errors.front().description, QString::fromStdString(description));
+    QCOMPARE(run.reporter.reports.front().description, QString::fromStdString(description));
 
     // Whatever failed, the title master was still filled, nothing was left held, the
     // picture is gone and the builder is ready for the next click.
     if (!object.isEmpty()) {
-        QVERIFY(testing::describe(run.automation->operations())
+        QVERIFY(powerpoint::testing::describe(run.automation->operations())
                     .contains(u"get " + Active + u".TitleMaster"));
     }
     QVERIFY(run.automation->allObjectsReleased());
@@ -257,7 +250,8 @@ void PowerPointPresenterTest::presenceCheck()
 
     QCOMPARE(presenter->isInstalled(), creatable);
     // Created and let go again: nothing shown, nothing used, nothing held.
-    QCOMPARE(testing::describe(automation->operations()), QStringList{u"create " + App});
+    QCOMPARE(powerpoint::testing::describe(automation->operations()),
+             QStringList{u"create " + App});
     QVERIFY(automation->allObjectsReleased());
 }
 
@@ -273,4 +267,4 @@ void PowerPointPresenterTest::objectMemberAnsweringNothingFails()
 
 QTEST_GUILESS_MAIN(PowerPointPresenterTest)
 
-#include "PowerPointPresenterTest.moc"
+#include "tst_powerpointpresenter.moc"

@@ -1,16 +1,8 @@
-#include "ProcedureError.h"
+#include "core/ProcedureError.h"
 
-#include "Failure.h"
-
-#include <QMessageBox>
 #include <cstdio>
 
 namespace vellomark {
-
-QString describeException(const std::exception& e)
-{
-    return QString::fromUtf8(e.what());
-}
 
 QString ProcedureError::text() const
 {
@@ -34,14 +26,6 @@ QString displayTextForPlatform(const QString& reportText)
     text.replace(u'\r', u'\n');
     return text;
 #endif
-}
-
-void MessageBoxReporter::report(const ProcedureError& error)
-{
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf16(kProcedureErrorTitle),
-                    displayTextForPlatform(error.text()), QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
 }
 
 void StandardErrorReporter::report(const ProcedureError& error)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProcedureError.h"
+#include "core/ProcedureError.h"
 
 #include <exception>
 #include <utility>

@@ -3,7 +3,7 @@
 // A presenter built as a module that the program loads at run time, so that the program
 // starts where the application's own libraries are absent.
 
-#include "Presenter.h"
+#include "template/Presenter.h"
 
 #include <QtPlugin>
 #include <memory>

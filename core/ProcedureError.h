@@ -11,14 +11,6 @@ inline constexpr char16_t kSupportEmail[] = u"support@vellomark.app";
 // The title of the failure report box.
 inline constexpr char16_t kProcedureErrorTitle[] = u"Application Error";
 
-// Identity texts of the four trapped procedures, as the report prints them.
-namespace procedure {
-inline constexpr char16_t FormLoad[] = u"in Quillary2021/08/31.Form1.Form_Load ";
-inline constexpr char16_t PushButton1Click[] = u"in Quillary2021/08/31.Form1.PushButton1_Click ";
-inline constexpr char16_t Picture1MouseDown[] = u"in Quillary2021/08/31.Form1.picture1_MouseDown ";
-inline constexpr char16_t Picture1MouseMove[] = u"in Quillary2021/08/31.Form1.picture1_MouseMove ";
-} // namespace procedure
-
 // One failed line of a trapped procedure.
 struct ProcedureError
 {
@@ -43,13 +35,6 @@ public:
 // Builds the report and hands it to the reporter; returns when the report was closed.
 void ReportProcedureError(ProcedureErrorReporter& reporter, const QString& identity,
                           const QString& description, qint32 line);
-
-// Shows each report as the standard "Application Error" box (OK, exclamation icon).
-class MessageBoxReporter final : public ProcedureErrorReporter
-{
-public:
-    void report(const ProcedureError& error) override;
-};
 
 // Writes each report to standard error, for runs without a window.
 class StandardErrorReporter final : public ProcedureErrorReporter

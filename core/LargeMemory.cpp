@@ -1,4 +1,4 @@
-#include "LargeMemory.h"
+#include "core/LargeMemory.h"
 
 #include <QtGlobal>
 #include <algorithm>

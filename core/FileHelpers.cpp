@@ -1,6 +1,6 @@
-#include "FileHelpers.h"
+#include "core/FileHelpers.h"
 
-#include "Failure.h"
+#include "core/Failure.h"
 
 #include <QCoreApplication>
 #include <QDir>

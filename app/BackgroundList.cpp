@@ -1,9 +1,9 @@
-#include "BackgroundList.h"
+#include "app/BackgroundList.h"
 
-#include "BackgroundCatalogue.h"
-#include "PictureStore.h"
-#include "Trap.h"
-#include "Twips.h"
+#include "catalogue/BackgroundCatalogue.h"
+#include "catalogue/PictureStore.h"
+#include "core/Trap.h"
+#include "core/Twips.h"
 
 #include <QTreeWidget>
 
@@ -12,13 +12,16 @@ namespace vellomark {
 namespace {
 
 // Line numbers of the walk through one store: reading its count, appending a row,
-// counting on and going to the next picture.
+// counting on and going to the next picture. The store's entries are named on the lines
+// between its count and its append, one a picture: 136 to 172, 182 to 218 and 228.
 struct StoreLines
 {
     qint32 count;
     qint32 append;
     qint32 increment;
     qint32 next;
+
+    qint32 naming(int storeIndex) const { return count + 2 * storeIndex; }
 };
 
 constexpr StoreLines kStoreLines[] = {
@@ -50,7 +53,8 @@ void FillBackgroundList(Trap& trap, QTreeWidget& list, const PictureStores& stor
             if (number >= 1 && number <= kBackgroundCount) {
                 const BackgroundEntry& entry = backgroundCatalogue()[number - 1];
                 if (entry.store == storeIndex)
-                    trap.step(entry.line, [&] { name = QString::fromUtf16(entry.name); });
+                    trap.step(lines.naming(entry.storeIndex),
+                              [&] { name = QString::fromUtf16(entry.name); });
             }
             trap.step(lines.append, [&] {
                 auto* row = new QTreeWidgetItem(&list);
@@ -60,6 +64,19 @@ void FillBackgroundList(Trap& trap, QTreeWidget& list, const PictureStores& stor
             trap.step(lines.next, [] {});
         }
     }
+}
+
+qint32 BackgroundListView::rowCount() const
+{
+    return m_list.topLevelItemCount();
+}
+
+qint32 BackgroundListView::selectedPosition() const
+{
+    QTreeWidgetItem* current = m_list.currentItem();
+    if (!current || !current->isSelected())
+        return 0;
+    return m_list.indexOfTopLevelItem(current) + 1;
 }
 
 } // namespace vellomark

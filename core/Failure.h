@@ -17,7 +17,4 @@ public:
     QString description() const { return QString::fromUtf8(what()); }
 };
 
-// The description of any exception, as the failure report shows it.
-QString describeException(const std::exception& e);
-
 } // namespace vellomark

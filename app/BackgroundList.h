@@ -1,5 +1,7 @@
 #pragma once
 
+#include "preview/PreviewControls.h"
+
 class QTreeWidget;
 
 namespace vellomark {
@@ -15,5 +17,20 @@ inline constexpr int kBackgroundColumnWidthTwips = 7000;
 // them: "Background 1 - Azure Burst" to "Background 39 - Green Seal". Runs under the
 // start-up trap, each step with its own line number.
 void FillBackgroundList(Trap& trap, QTreeWidget& list, const PictureStores& stores);
+
+// The list as a row click reads it: its rows and the chosen one's position.
+class BackgroundListView final : public BackgroundListControl
+{
+public:
+    explicit BackgroundListView(const QTreeWidget& list)
+        : m_list(list)
+    {}
+
+    qint32 rowCount() const override;
+    qint32 selectedPosition() const override;
+
+private:
+    const QTreeWidget& m_list;
+};
 
 } // namespace vellomark

@@ -1,0 +1,43 @@
+#pragma once
+
+// The template builder as the window runs it, for tests that click its button.
+
+#include "app/ProcedureIdentity.h"
+#include "core/Trap.h"
+#include "template/TemplateBuilder.h"
+#include "tests/support/RecordingReporter.h"
+
+#include <QImage>
+#include <utility>
+
+namespace vellomark::testing {
+
+// Clicks the button as the window does: the builder runs under a trap armed with the
+// button's procedure identity.
+inline void clickButton(TemplateBuilder& builder, ProcedureErrorReporter& reporter)
+{
+    Trap trap(reporter, QString::fromUtf16(procedure::PushButton1Click));
+    builder.PushButton1_Click(trap);
+}
+
+// The builder over a list of `rows` rows with `picture` in the preview; every report of
+// its clicks is kept.
+struct BuilderRun
+{
+    BuilderRun(presentation::Presenter& presenter, QImage shown)
+        : picture(std::move(shown))
+        , builder(presenter, BuilderInputs{[this] { return rows; },
+                                           [this] {
+                                               return picture;
+                                           }})
+    {}
+
+    void click() { clickButton(builder, reporter); }
+
+    RecordingReporter reporter;
+    int rows = 39;
+    QImage picture;
+    TemplateBuilder builder;
+};
+
+} // namespace vellomark::testing
