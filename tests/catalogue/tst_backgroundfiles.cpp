@@ -1,9 +1,12 @@
-// Checks the 39 background pictures the program ships, as committed: pixel
-// size, JPEG coding (baseline or progressive, colour or greyscale), file size,
-// and that black text stays readable wherever slide text sits.
+// Checks the 39 background pictures the program ships, as committed, in both
+// renditions (4:3 and 16:9): pixel size, JPEG coding (baseline or progressive,
+// colour or greyscale), file size, and that black text stays readable wherever
+// slide text sits. The 16:9 slides place their text in the same fractions of
+// the slide as the 4:3 ones, so one set of text zones serves both.
 
 #include "tests/support/ContrastRule.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTest>
@@ -70,6 +73,70 @@ QImage uniform(int width, int height, QColor colour)
     return image;
 }
 
+// One background as its 4:3 rendition is committed. Its 16:9 rendition has the
+// same file name, is 1280 x 720 and baseline, colour or greyscale as the 4:3 one.
+struct Background
+{
+    const char* file;
+    int width, height;
+    bool progressive;
+    int components;
+};
+
+constexpr Background backgrounds[] = {
+    {"01-azure-burst.jpg", 720, 540, false, 3},
+    {"02-blue-sky.jpg", 640, 480, false, 3},
+    {"03-crimson-wave.jpg", 1024, 768, false, 3},
+    {"04-blue-kite.jpg", 1024, 768, true, 3},
+    {"05-meadow.jpg", 1024, 768, false, 3},
+    {"06-blue-tide.jpg", 1024, 768, false, 3},
+    {"07-lilac-ice.jpg", 1024, 768, false, 3},
+    {"08-astronomic.jpg", 1024, 768, false, 3},
+    {"09-lime-wave.jpg", 1024, 768, false, 3},
+    {"10-industry.jpg", 1024, 768, false, 3},
+    {"11-pink-love.jpg", 1024, 768, false, 3},
+    {"12-seabreeze.jpg", 1024, 768, false, 3},
+    {"13-orange-still.jpg", 1024, 819, false, 3},
+    {"14-how-to-survive.jpg", 1024, 768, false, 3},
+    {"15-shade-of-rainbow.jpg", 1280, 1024, true, 3},
+    {"16-harmonic.jpg", 1024, 768, false, 3},
+    {"17-skydive.jpg", 1024, 768, false, 3},
+    {"18-pink-butterflies.jpg", 800, 600, false, 3},
+    {"19-blue-stars.jpg", 800, 600, false, 3},
+    {"20-coffee-memo.jpg", 799, 598, false, 3},
+    {"21-a-lucky-chance.jpg", 800, 600, false, 3},
+    {"22-love-note.jpg", 800, 600, false, 3},
+    {"23-cherished-love.jpg", 800, 600, false, 3},
+    {"24-sleepy-love-note.jpg", 800, 600, false, 3},
+    {"25-lime-flower-burst.jpg", 800, 600, false, 3},
+    {"26-life-peace.jpg", 800, 600, false, 3},
+    {"27-pink-hearts.jpg", 800, 600, false, 3},
+    {"28-spring-gems.jpg", 800, 600, false, 3},
+    {"29-heart-notes.jpg", 800, 600, false, 3},
+    {"30-blue-butterflies.jpg", 800, 600, false, 3},
+    {"31-autumnal.jpg", 800, 600, false, 3},
+    {"32-spring-down.jpg", 800, 600, false, 3},
+    {"33-all-aboard.jpg", 800, 600, false, 3},
+    {"34-sea-sky.jpg", 800, 600, false, 3},
+    {"35-flower-memo.jpg", 800, 600, false, 3},
+    {"36-ink-blot.jpg", 800, 600, false, 1},
+    {"37-manuscript.jpg", 800, 600, false, 3},
+    {"38-lucky-note.jpg", 800, 600, false, 3},
+    {"39-green-seal.jpg", 800, 600, false, 3},
+};
+
+constexpr QSize wideSize(1280, 720);
+
+struct Rendition
+{
+    const char* name;
+    const char* directory;
+    bool wide;
+};
+
+constexpr Rendition renditions[] = {{"4:3", VELLOMARK_BACKGROUNDS_DIR, false},
+                                    {"16:9", VELLOMARK_WIDE_BACKGROUNDS_DIR, true}};
+
 } // namespace
 
 class BackgroundFilesTest : public QObject
@@ -79,6 +146,8 @@ class BackgroundFilesTest : public QObject
 private slots:
     void contrastMeasure_data();
     void contrastMeasure();
+    void folders_data();
+    void folders();
     void pictures_data();
     void pictures();
 };
@@ -132,6 +201,20 @@ void BackgroundFilesTest::contrastMeasure_data()
     // pass as a grey, but its luminance is 0.147.
     QTest::newRow("saturated blue fails")
         << uniform(800, 600, QColor(80, 80, 255)) << false << QPoint(64, 32);
+
+    // The zones are fractions of the picture: on a 1280 x 720 picture the side
+    // band is 64 pixels wide, so its first two block columns are never measured
+    // and the first measured one starts at x = 64.
+    QImage wideMargin = uniform(1280, 720, Qt::white);
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 64; ++x)
+            wideMargin.setPixelColor(x, y, Qt::black);
+    QTest::newRow("wide: dark side band") << wideMargin << true << QPoint(64, 32);
+    QImage wideTitle = uniform(1280, 720, Qt::white);
+    for (int y = 32; y < 64; ++y)
+        for (int x = 64; x < 96; ++x)
+            wideTitle.setPixelColor(x, y, Qt::black);
+    QTest::newRow("wide: dark block at the title's corner") << wideTitle << false << QPoint(64, 32);
 }
 
 void BackgroundFilesTest::contrastMeasure()
@@ -146,75 +229,50 @@ void BackgroundFilesTest::contrastMeasure()
     QCOMPARE(result.worstBlock, worstBlock);
 }
 
+// Each rendition's folder holds exactly the 39 pictures, under the same names.
+void BackgroundFilesTest::folders_data()
+{
+    QTest::addColumn<QString>("directory");
+    for (const Rendition& rendition : renditions)
+        QTest::newRow(rendition.name) << QString::fromLatin1(rendition.directory);
+}
+
+void BackgroundFilesTest::folders()
+{
+    QFETCH(QString, directory);
+
+    QStringList expected;
+    for (const Background& background : backgrounds)
+        expected << QString::fromLatin1(background.file);
+    const QStringList found = QDir(directory).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(found, expected);
+}
+
 void BackgroundFilesTest::pictures_data()
 {
-    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("path");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("progressive");
     QTest::addColumn<int>("components");
 
-    struct Row
-    {
-        const char* file;
-        int width, height;
-        bool progressive;
-        int components;
-    };
-    const Row rows[] = {
-        {"01-azure-burst.jpg", 720, 540, false, 3},
-        {"02-blue-sky.jpg", 640, 480, false, 3},
-        {"03-crimson-wave.jpg", 1024, 768, false, 3},
-        {"04-blue-kite.jpg", 1024, 768, true, 3},
-        {"05-meadow.jpg", 1024, 768, false, 3},
-        {"06-blue-tide.jpg", 1024, 768, false, 3},
-        {"07-lilac-ice.jpg", 1024, 768, false, 3},
-        {"08-astronomic.jpg", 1024, 768, false, 3},
-        {"09-lime-wave.jpg", 1024, 768, false, 3},
-        {"10-industry.jpg", 1024, 768, false, 3},
-        {"11-pink-love.jpg", 1024, 768, false, 3},
-        {"12-seabreeze.jpg", 1024, 768, false, 3},
-        {"13-orange-still.jpg", 1024, 819, false, 3},
-        {"14-how-to-survive.jpg", 1024, 768, false, 3},
-        {"15-shade-of-rainbow.jpg", 1280, 1024, true, 3},
-        {"16-harmonic.jpg", 1024, 768, false, 3},
-        {"17-skydive.jpg", 1024, 768, false, 3},
-        {"18-pink-butterflies.jpg", 800, 600, false, 3},
-        {"19-blue-stars.jpg", 800, 600, false, 3},
-        {"20-coffee-memo.jpg", 799, 598, false, 3},
-        {"21-a-lucky-chance.jpg", 800, 600, false, 3},
-        {"22-love-note.jpg", 800, 600, false, 3},
-        {"23-cherished-love.jpg", 800, 600, false, 3},
-        {"24-sleepy-love-note.jpg", 800, 600, false, 3},
-        {"25-lime-flower-burst.jpg", 800, 600, false, 3},
-        {"26-life-peace.jpg", 800, 600, false, 3},
-        {"27-pink-hearts.jpg", 800, 600, false, 3},
-        {"28-spring-gems.jpg", 800, 600, false, 3},
-        {"29-heart-notes.jpg", 800, 600, false, 3},
-        {"30-blue-butterflies.jpg", 800, 600, false, 3},
-        {"31-autumnal.jpg", 800, 600, false, 3},
-        {"32-spring-down.jpg", 800, 600, false, 3},
-        {"33-all-aboard.jpg", 800, 600, false, 3},
-        {"34-sea-sky.jpg", 800, 600, false, 3},
-        {"35-flower-memo.jpg", 800, 600, false, 3},
-        {"36-ink-blot.jpg", 800, 600, false, 1},
-        {"37-manuscript.jpg", 800, 600, false, 3},
-        {"38-lucky-note.jpg", 800, 600, false, 3},
-        {"39-green-seal.jpg", 800, 600, false, 3},
-    };
-    for (const Row& row : rows) {
-        QTest::newRow(row.file) << QString::fromLatin1(row.file) << QSize(row.width, row.height)
-                                << row.progressive << row.components;
+    for (const Rendition& r : renditions) {
+        for (const Background& b : backgrounds) {
+            QTest::addRow("%s %s", r.name, b.file)
+                << QString::fromLatin1(r.directory) + QLatin1Char('/') + QString::fromLatin1(b.file)
+                << (r.wide ? wideSize : QSize(b.width, b.height)) << (!r.wide && b.progressive)
+                << b.components;
+        }
     }
 }
 
 void BackgroundFilesTest::pictures()
 {
-    QFETCH(QString, file);
+    QFETCH(QString, path);
     QFETCH(QSize, size);
     QFETCH(bool, progressive);
     QFETCH(int, components);
 
-    QFile in(QStringLiteral(VELLOMARK_BACKGROUNDS_DIR "/") + file);
+    QFile in(path);
     QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(in.fileName()));
     const QByteArray bytes = in.readAll();
     QVERIFY2(bytes.size() < 250 * 1024, qPrintable(QString::number(bytes.size())));

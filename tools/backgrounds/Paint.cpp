@@ -31,6 +31,11 @@ int Rng::below(int count)
     return int(next() % std::uint64_t(count));
 }
 
+int Canvas::count(int n) const
+{
+    return wide() ? int(std::lround(n * w / designWidth)) : n;
+}
+
 QColor rgb(QRgb value)
 {
     return QColor::fromRgb(value);

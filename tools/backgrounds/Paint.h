@@ -36,15 +36,53 @@ private:
 
 // Where a picture paints. The unit u is 1/600 of the shorter side, so a motif
 // drawn in units keeps its proportion on every picture size.
+//
+// designWidth is the width the picture's 4:3 rendition has at this height: w
+// itself on the 4:3 rendition, narrower than w on the widescreen one. A
+// painter re-composes for the wider frame through the placement helpers below:
+// what sits in a corner or a side band keeps its distance from that side in
+// proportion to the height, bands and patterns run on across the whole width,
+// and nothing is scaled in one direction only. On the 4:3 rendition every
+// helper gives exactly the plain fraction of the width (fx * w).
 struct Canvas
 {
     QPainter& p;
     double w;
     double h;
     double u;
+    double designWidth;
 
+    bool wide() const { return w > designWidth; }
     QPointF at(double fx, double fy) const { return {fx * w, fy * h}; }
     QRectF rect() const { return {0, 0, w, h}; }
+
+    // x of a point given as a fraction of the 4:3 design's width, measured
+    // from the left edge, from the right edge, or from the nearer of the two.
+    double leftX(double fx) const { return wide() ? fx * designWidth : fx * w; }
+    double rightX(double fx) const { return wide() ? w - (1.0 - fx) * designWidth : fx * w; }
+    double sideX(double fx) const { return fx <= 0.5 ? leftX(fx) : rightX(fx); }
+    QPointF side(double fx, double fy) const { return {sideX(fx), fy * h}; }
+    // x of a point in the gap that opens in the middle of the wide picture when
+    // its halves keep to their sides (side()): g runs from 0 to 1 across it.
+    double gapX(double g) const { return 0.5 * designWidth + g * (w - designWidth); }
+    // x of a point of a drawing that stays whole, its shape kept, in the middle
+    // of the picture.
+    double centredX(double fx) const
+    {
+        return wide() ? 0.5 * (w - designWidth) + fx * designWidth : fx * w;
+    }
+    // x of a motif in a row along a band: the first and last fifth of the row
+    // keep their distance from the corners, the middle spreads over the rest.
+    double bandX(double fx) const
+    {
+        constexpr double end = 0.2;
+        if (!wide() || fx <= end || fx >= 1.0 - end)
+            return sideX(fx);
+        return end * designWidth + (fx - end) / (1.0 - 2 * end) * (w - 2 * end * designWidth);
+    }
+    // How many of `n` things scattered over the 4:3 design's width keep the
+    // same density over this picture's width.
+    int count(int n) const;
 };
 
 QColor rgb(QRgb value);

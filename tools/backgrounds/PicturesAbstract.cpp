@@ -157,15 +157,19 @@ void paintLimeWave(Canvas& c)
         QColor colour;
     };
     const Sweep sweeps[] = {
-        {{c.w * 0.66, -2}, {c.w + 2, 170 * s}, {c.w * 0.93, 26 * s}, -30 * s, withAlpha(lime, 0.8)},
-        {{c.w * 0.78, -2},
+        {{c.rightX(0.66), -2},
+         {c.w + 2, 170 * s},
+         {c.rightX(0.93), 26 * s},
+         -30 * s,
+         withAlpha(lime, 0.8)},
+        {{c.rightX(0.78), -2},
          {c.w + 2, 110 * s},
-         {c.w * 0.95, 16 * s},
+         {c.rightX(0.95), 16 * s},
          -20 * s,
          withAlpha(deep, 0.75)},
-        {{c.w * 0.56, -2},
+        {{c.rightX(0.56), -2},
          {c.w + 2, 240 * s},
-         {c.w * 0.91, 36 * s},
+         {c.rightX(0.91), 36 * s},
          -16 * s,
          withAlpha(light, 0.7)},
     };
@@ -176,8 +180,8 @@ void paintLimeWave(Canvas& c)
         c.p.drawPath(path);
     }
     for (int i = 0; i < 8; ++i) {
-        QPainterPath line(QPointF(c.w * (0.5 + 0.025 * i), -2));
-        line.quadTo(QPointF(c.w * (0.9 + 0.006 * i), (40 + 3 * i) * s),
+        QPainterPath line(QPointF(c.rightX(0.5 + 0.025 * i), -2));
+        line.quadTo(QPointF(c.rightX(0.9 + 0.006 * i), (40 + 3 * i) * s),
                     QPointF(c.w + 2, (270 - 18 * i) * s));
         c.p.setBrush(Qt::NoBrush);
         c.p.setPen(QPen(withAlpha(deep, 0.35), 0.9 * s));
@@ -190,7 +194,7 @@ void paintShadeOfRainbow(Canvas& c)
     fill(c, QColor(rgb(0xFFFFFF)));
     const QColor spectrum[] = {rgb(0xE53935), rgb(0xFB8C00), rgb(0xFDD835), rgb(0x43A047),
                                rgb(0x1E88E5), rgb(0x3949AB), rgb(0x8E24AA)};
-    const double stripe = 0.042 * c.w / 7;
+    const double stripe = 0.042 * c.designWidth / 7;
     const double bend = 120 * c.u; // radius where the stripes turn the corner
     // The stripes run up the left edge and along the bottom, turning the corner
     // in concentric quarter circles.
@@ -314,9 +318,19 @@ void paintSpringGems(Canvas& c)
         {0.025, 0.74, 28, 16, yellow}, {0.975, 0.06, 24, 20, mint},   {0.025, 0.05, 22, -20, pink},
     };
     for (const Gem& g : gems)
-        drawGem(c.p, c.at(g.fx, g.fy), g.size * 1.3 * c.u, g.angle, g.colour);
+        drawGem(c.p, c.side(g.fx, g.fy), g.size * 1.3 * c.u, g.angle, g.colour);
+    // The wide picture's halves keep to their sides; more gems fill the row
+    // between them (fx across the gap).
+    if (c.wide()) {
+        const Gem between[] = {{0.2, 0.93, 52, 8, aqua},
+                               {0.45, 0.962, 32, -10, pink},
+                               {0.7, 0.935, 48, 6, yellow},
+                               {0.95, 0.96, 30, 12, aqua}};
+        for (const Gem& g : between)
+            drawGem(c.p, QPointF(c.gapX(g.fx), g.fy * c.h), g.size * 1.3 * c.u, g.angle, g.colour);
+    }
     Rng rng(2828);
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < c.count(12); ++i) {
         const QPointF at(rng.uniform() * c.w, rng.range(0.86, 1.0) * c.h);
         drawSparkle(c.p, at, rng.range(3, 7) * c.u, withAlpha(Qt::white, 0.9));
     }

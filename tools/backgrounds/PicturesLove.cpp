@@ -118,14 +118,14 @@ void paintPinkLove(Canvas& c)
         }
     }
     // A soft drift of hearts along the bottom.
-    for (int i = 0; i < 34; ++i) {
+    for (int i = 0; i < c.count(34); ++i) {
         const double x = rng.uniform() * c.w;
         const double size = rng.range(18, 52) * u;
         const double y = c.h - rng.range(0.2, 1.1) * size - 2 * u;
         drawHeart(c.p, QPointF(x, y), size, rng.spread(0, 25), pinks[rng.below(4)], 0.2);
     }
     // A few faint hearts floating over the page.
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < c.count(10); ++i) {
         const QPointF at(rng.range(0.1, 0.9) * c.w, rng.range(0.1, 0.85) * c.h);
         drawFlatHeart(c.p, at, rng.range(20, 60) * u, rng.spread(0, 20), withAlpha(pinks[1], 0.06));
     }
@@ -148,7 +148,7 @@ void paintLoveNote(Canvas& c)
         drawHeart(c.p, QPointF(x, y), rng.range(9, 20) * c.u, rng.spread(0, 30),
                   rng.chance(0.5) ? red : rose, 0.15);
     }
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < c.count(10); ++i)
         drawHeart(c.p, QPointF(rng.range(0.06, 0.94) * c.w, rng.range(0.005, 0.03) * c.h),
                   rng.range(8, 13) * c.u, rng.spread(0, 30), rose, 0.1);
     // The seal, with two ribbon tails, pressed on the foot of the note.
@@ -206,7 +206,7 @@ void paintSleepyLoveNote(Canvas& c)
     for (double y = 0.24 * c.h; y < 0.86 * c.h; y += 0.068 * c.h)
         c.p.drawLine(QPointF(0.07 * c.w, y), QPointF(0.93 * c.w, y));
     // Soft stars.
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < c.count(40); ++i) {
         const QPointF at(rng.uniform() * c.w, rng.uniform() * c.h);
         drawSparkle(c.p, at, rng.range(2, 6) * c.u,
                     withAlpha(Qt::white, 0.9 * marginStrength(c, at.x(), at.y(), 60, 0.5)));
@@ -232,8 +232,8 @@ void paintSleepyLoveNote(Canvas& c)
     const double xs[] = {0.04, 0.14, 0.26, 0.7, 0.8};
     const double drops[] = {120, 60, 36, 40, 76};
     for (int i = 0; i < 5; ++i) {
-        const QPointF top(xs[i] * c.w, -2);
-        const QPointF end(xs[i] * c.w, drops[i] * c.u);
+        const QPointF top(c.sideX(xs[i]), -2);
+        const QPointF end(c.sideX(xs[i]), drops[i] * c.u);
         c.p.setPen(QPen(withAlpha(periwinkle, 0.5), 0.9 * c.u));
         c.p.drawLine(top, end);
         const QColor colours[] = {pink, lilac, periwinkle};
@@ -276,7 +276,7 @@ void paintHeartNotes(Canvas& c)
     Rng rng(2929);
     const QColor raspberry = rgb(0xC2185B), plum = rgb(0x7B2A8C), rose = rgb(0xE57BA6);
     // A few faint notes floating up the page.
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < c.count(8); ++i) {
         const QPointF at(rng.range(0.1, 0.9) * c.w, rng.range(0.2, 0.8) * c.h);
         drawNote(c.p, at, rng.range(10, 16) * c.u, withAlpha(rose, 0.1), true, rng.chance(0.5));
     }
@@ -299,10 +299,18 @@ void paintHeartNotes(Canvas& c)
     const N melody[] = {{0.06, 2, false}, {0.13, 4, true}, {0.2, 6, false},  {0.3, 3, true},
                         {0.37, 5, false}, {0.47, 7, true}, {0.55, 4, false}, {0.64, 2, true},
                         {0.71, 6, false}, {0.81, 5, true}, {0.88, 3, false}, {0.95, 7, false}};
-    for (const N& n : melody) {
-        const double x = n.fx * c.w;
+    const auto note = [&](double x, const N& n) {
         const double y = waveY(x, top + 4 * gap, bend) - n.step * gap / 2;
         drawNote(c.p, QPointF(x, y), gap * 1.5, n.flag ? plum : raspberry, true, n.flag);
+    };
+    for (const N& n : melody)
+        note(c.sideX(n.fx), n);
+    // The wide picture's halves keep to their sides; the tune goes on between
+    // them (fx across the gap).
+    if (c.wide()) {
+        const N between[] = {{0.12, 5, false}, {0.37, 3, true}, {0.62, 6, false}, {0.87, 2, true}};
+        for (const N& n : between)
+            note(c.gapX(n.fx), n);
     }
     // Small hearts rising off the ends of the staff.
     for (int i = 0; i < 8; ++i) {

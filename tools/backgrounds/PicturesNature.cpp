@@ -240,7 +240,7 @@ void butterflyField(Canvas& c, Rng& rng, const QColor& field, const QColor& glow
     fill(c, radial(c.at(0.5, 0.42), 0.72 * c.w,
                    {{0.0, tint(field, 0.6)}, {0.7, field}, {1.0, shade(field, 0.03)}}));
     c.p.setPen(Qt::NoPen);
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < c.count(16); ++i) {
         const QPointF at(rng.uniform() * c.w, rng.uniform() * c.h);
         const double r = rng.range(20, 70) * c.u;
         c.p.setBrush(radial(at, r, {{0.0, withAlpha(glow, 0.12)}, {1.0, withAlpha(glow, 0.0)}}));
@@ -299,7 +299,7 @@ void paintMeadow(Canvas& c)
         c.p.drawPath(path);
         // Tiny flowers scattered over each hill, smaller on the far ones.
         const QColor petals[] = {rgb(0xFFFFFF), rgb(0xFFE066), rgb(0xF7A8C4), rgb(0xC9B6F2)};
-        const int count = 30 + 25 * index;
+        const int count = c.count(30 + 25 * index);
         for (int i = 0; i < count; ++i) {
             const double x = rng.uniform() * c.w;
             const double top = waveY(x, h.baseline * c.h, h.shape);
@@ -320,8 +320,8 @@ void paintMeadow(Canvas& c)
         ++index;
     }
     // A couple of soft clouds high in the corners.
-    drawCloud(c.p, c.at(0.07, 0.1), 130 * u, rng, rgb(0xC7DDEB), 0.9);
-    drawCloud(c.p, c.at(0.92, 0.085), 100 * u, rng, rgb(0xC7DDEB), 0.9);
+    drawCloud(c.p, c.side(0.07, 0.1), 130 * u, rng, rgb(0xC7DDEB), 0.9);
+    drawCloud(c.p, c.side(0.92, 0.085), 100 * u, rng, rgb(0xC7DDEB), 0.9);
 }
 
 void paintLilacIce(Canvas& c)
@@ -332,7 +332,7 @@ void paintLilacIce(Canvas& c)
     mottle(c, rng, rgb(0xFFFFFF), 26 * c.u, 0.5);
     const QColor lilac = rgb(0xA98BDB), pale = rgb(0xCDBDF0), deep = rgb(0x7D62BF);
     // Frost sparkles.
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < c.count(40); ++i) {
         const QPointF at(rng.uniform() * c.w, rng.uniform() * c.h);
         drawSparkle(
             c.p, at, rng.range(2, 6) * c.u,
@@ -388,7 +388,7 @@ void paintOrangeStill(Canvas& c)
     c.p.setPen(Qt::NoPen);
     // A warm glow behind the fruit.
     c.p.setBrush(
-        radial(QPointF(c.w * 0.86, table), 0.35 * c.w,
+        radial(QPointF(c.rightX(0.86), table), 0.35 * c.designWidth,
                {{0.0, withAlpha(rgb(0xFFB65C), 0.35)}, {1.0, withAlpha(rgb(0xFFB65C), 0.0)}}));
     c.p.drawRect(c.rect());
     const double u = c.u;
@@ -408,9 +408,9 @@ void paintPinkButterflies(Canvas& c)
     Rng rng(1818);
     butterflyField(c, rng, rgb(0xFCEFF4), rgb(0xF7B6CF));
     const QColor wing = rgb(0xF06A9B), soft = rgb(0xF7A3C0), edge = rgb(0x9C1B4F);
-    QPainterPath trail(c.at(0.1, 0.97));
-    trail.cubicTo(c.at(0.2, 0.86), c.at(0.14, 0.8), c.at(0.24, 0.92));
-    trail.cubicTo(c.at(0.3, 0.99), c.at(0.38, 0.9), c.at(0.42, 0.95));
+    QPainterPath trail(c.side(0.1, 0.97));
+    trail.cubicTo(c.side(0.2, 0.86), c.side(0.14, 0.8), c.side(0.24, 0.92));
+    trail.cubicTo(c.side(0.3, 0.99), c.side(0.38, 0.9), c.side(0.42, 0.95));
     flightTrail(c.p, trail, withAlpha(wing, 0.35), 1.6 * c.u);
     struct B
     {
@@ -423,8 +423,11 @@ void paintPinkButterflies(Canvas& c)
                        {0.05, 0.88, 70, 12, 0.8, false},     {0.46, 0.955, 40, -8, 0.9, true},
                        {0.7, 0.94, 52, 20, 0.8, false},      {0.93, 0.91, 82, -18, 0.75, true}};
     for (const B& b : flock)
-        drawButterfly(c.p, c.at(b.fx, b.fy), b.span * c.u, b.angle, b.soft ? soft : wing, edge,
+        drawButterfly(c.p, c.side(b.fx, b.fy), b.span * c.u, b.angle, b.soft ? soft : wing, edge,
                       b.turn);
+    // One more along the bottom, between the wide picture's halves.
+    if (c.wide())
+        drawButterfly(c.p, QPointF(c.gapX(0.55), 0.95 * c.h), 38 * c.u, 14, wing, edge, 0.85);
 }
 
 void paintBlueButterflies(Canvas& c)
@@ -432,9 +435,9 @@ void paintBlueButterflies(Canvas& c)
     Rng rng(3030);
     butterflyField(c, rng, rgb(0xEEF5FC), rgb(0xA9CEF2));
     const QColor wing = rgb(0x3D86DB), pale = rgb(0x7CC3F2), edge = rgb(0x0E2E6E);
-    QPainterPath trail(c.at(0.6, 0.97));
-    trail.cubicTo(c.at(0.75, 0.85), c.at(0.82, 1.0), c.at(0.88, 0.88));
-    trail.cubicTo(c.at(0.93, 0.78), c.at(0.98, 0.7), c.at(0.97, 0.55));
+    QPainterPath trail(c.side(0.6, 0.97));
+    trail.cubicTo(c.side(0.75, 0.85), c.side(0.82, 1.0), c.side(0.88, 0.88));
+    trail.cubicTo(c.side(0.93, 0.78), c.side(0.98, 0.7), c.side(0.97, 0.55));
     flightTrail(c.p, trail, withAlpha(wing, 0.35), 1.6 * c.u);
     // A flight rising from the lower right up the right edge, one pair in the top left.
     struct B
@@ -448,7 +451,7 @@ void paintBlueButterflies(Canvas& c)
                         {0.04, 0.07, 64, 28, 0.75, true},   {0.12, 0.03, 30, 50, 0.85, false},
                         {0.025, 0.32, 26, 20, 0.9, false}};
     for (const B& b : flight)
-        drawButterfly(c.p, c.at(b.fx, b.fy), b.span * c.u, b.angle, b.pale ? pale : wing, edge,
+        drawButterfly(c.p, c.side(b.fx, b.fy), b.span * c.u, b.angle, b.pale ? pale : wing, edge,
                       b.turn);
 }
 
@@ -460,7 +463,7 @@ void paintALuckyChance(Canvas& c)
     const QColor green = rgb(0x2F9A4A), light = rgb(0x5DBB63), gold = rgb(0xE0B43A);
     // Gold dust drifting over the page.
     c.p.setPen(Qt::NoPen);
-    for (int i = 0; i < 70; ++i) {
+    for (int i = 0; i < c.count(70); ++i) {
         const QPointF at(rng.uniform() * c.w, rng.uniform() * c.h);
         const double r = rng.range(0.8, 2.4) * c.u;
         c.p.setBrush(withAlpha(gold, rng.range(0.2, 0.5) *
@@ -486,7 +489,10 @@ void paintALuckyChance(Canvas& c)
                               {0.97, 0.7, 40, -12, false},     {0.962, 0.07, 56, 25, true},
                               {0.9, 0.03, 30, -20, false},     {0.035, 0.06, 36, -20, false}};
     for (const Clover& cl : clovers)
-        drawClover(c.p, c.at(cl.fx, cl.fy), cl.size * c.u, cl.angle, cl.light ? light : green);
+        drawClover(c.p, c.side(cl.fx, cl.fy), cl.size * c.u, cl.angle, cl.light ? light : green);
+    // One more along the bottom, between the wide picture's halves.
+    if (c.wide())
+        drawClover(c.p, QPointF(c.gapX(0.45), 0.98 * c.h), 28 * c.u, 18, light);
 }
 
 void paintLimeFlowerBurst(Canvas& c)
@@ -519,7 +525,7 @@ void paintLimeFlowerBurst(Canvas& c)
         marginFade(c, 100 * c.u, 0.5));
     for (int i = 0; i < 40; ++i) {
         const double a = rng.range(185, 268) * pi / 180.0;
-        const double d = rng.range(0.12, 0.7) * c.w;
+        const double d = rng.range(0.12, 0.7) * c.designWidth;
         const QPointF at = origin + QPointF(std::cos(a) * d, std::sin(a) * d);
         const double k = marginStrength(c, at.x(), at.y(), 70 * c.u, 0.35);
         c.p.save();
@@ -570,8 +576,8 @@ void paintLifePeace(Canvas& c)
     const QPointF beak = dove + QPointF(-78, 2) * c.u;
     drawOliveSprig(c.p, beak - QPointF(170, -36) * c.u, beak, 170 * c.u, leaf, olive);
     drawDove(c.p, dove, 172 * c.u, -8, sage);
-    drawOliveSprig(c.p, QPointF(10 * c.u, 40 * c.u), QPointF(c.w * 0.2, 14 * c.u), 110 * c.u, leaf,
-                   olive);
+    drawOliveSprig(c.p, QPointF(10 * c.u, 40 * c.u), QPointF(c.leftX(0.2), 14 * c.u), 110 * c.u,
+                   leaf, olive);
 }
 
 void paintAutumnal(Canvas& c)
@@ -581,14 +587,14 @@ void paintAutumnal(Canvas& c)
     Rng rng(3131);
     const QColor colours[] = {rgb(0xE3782A), rgb(0xC0392B), rgb(0x8E5A2B), rgb(0xE3A72F)};
     // Faint leaves drifting across the page.
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < c.count(12); ++i) {
         const QPointF at(rng.range(0.1, 0.9) * c.w, rng.range(0.1, 0.85) * c.h);
         c.p.setPen(Qt::NoPen);
         c.p.setBrush(withAlpha(colours[rng.below(4)], 0.08));
         c.p.drawPath(mapleLeafPath(at, rng.range(20, 40) * c.u, rng.range(-60, 60)));
     }
     // A drift of leaves along the bottom, more falling down the sides.
-    for (int i = 0; i < 26; ++i) {
+    for (int i = 0; i < c.count(26); ++i) {
         const double x = rng.uniform() * c.w;
         const double y = c.h - rng.range(2, 40) * c.u;
         drawMapleLeaf(c.p, QPointF(x, y), rng.range(30, 54) * c.u, rng.range(-80, 80),
@@ -605,7 +611,7 @@ void paintAutumnal(Canvas& c)
                          {0.88, 0.025, 26, -40, 2}, {0.975, 0.25, 30, -15, 3},
                          {0.965, 0.47, 44, 50, 1},  {0.98, 0.68, 32, -25, 0}};
     for (const L& l : falling)
-        drawMapleLeaf(c.p, c.at(l.fx, l.fy), l.size * c.u, l.angle, colours[l.colour]);
+        drawMapleLeaf(c.p, c.side(l.fx, l.fy), l.size * c.u, l.angle, colours[l.colour]);
 }
 
 void paintSpringDown(Canvas& c)
@@ -615,11 +621,11 @@ void paintSpringDown(Canvas& c)
     Rng rng(3232);
     const QColor stalk = rgb(0x7E9C6A);
     c.p.setPen(Qt::NoPen);
-    c.p.setBrush(radial(c.at(0.85, 0.1), 0.5 * c.w,
+    c.p.setBrush(radial(c.side(0.85, 0.1), 0.5 * c.designWidth,
                         {{0.0, withAlpha(Qt::white, 0.7)}, {1.0, withAlpha(Qt::white, 0.0)}}));
     c.p.drawRect(c.rect());
     // Grass blades along the bottom.
-    for (int i = 0; i < 140; ++i) {
+    for (int i = 0; i < c.count(140); ++i) {
         const double x = rng.uniform() * c.w;
         const double hgt = rng.range(18, 55) * c.u;
         QPainterPath blade(QPointF(x - 2 * c.u, c.h));
@@ -653,7 +659,7 @@ void paintSpringDown(Canvas& c)
     c.p.setBrush(radial(head, 7 * c.u, {{0.0, rgb(0xC9B27A)}, {1.0, rgb(0x8E7A44)}}));
     c.p.drawEllipse(head, 6 * c.u, 6 * c.u);
     // Drifting seeds: bold at the edges, faint over the page.
-    for (int i = 0; i < 34; ++i) {
+    for (int i = 0; i < c.count(34); ++i) {
         const QPointF at(rng.range(0.02, 0.98) * c.w, rng.range(0.02, 0.95) * c.h);
         const double k = marginStrength(c, at.x(), at.y(), 60 * c.u, 0.3);
         drawDandelionSeed(c.p, at, rng.range(30, 56) * c.u, rng.range(-35, 35),

@@ -101,7 +101,13 @@ void drawGirder(QPainter& p, QRectF box, const QColor& steel)
 void contours(Canvas& c, Rng& rng, const QColor& colour)
 {
     c.p.setBrush(Qt::NoBrush);
-    const QPointF summits[] = {c.at(0.25, 0.3), c.at(0.72, 0.62), c.at(0.85, 0.1)};
+    // The map's middle stays whole on the wide picture, with one more summit
+    // on its left.
+    std::vector<QPointF> summits = {{c.centredX(0.25), 0.3 * c.h},
+                                    {c.centredX(0.72), 0.62 * c.h},
+                                    {c.centredX(0.85), 0.1 * c.h}};
+    if (c.wide())
+        summits.push_back(c.side(0.02, 0.8));
     for (const QPointF& centre : summits) {
         const double phase[3] = {rng.uniform() * 6, rng.uniform() * 6, rng.uniform() * 6};
         for (int ring = 1; ring <= 7; ++ring) {
@@ -275,13 +281,16 @@ void paintHowToSurvive(Canvas& c)
     mottle(c, rng, rgb(0xC8B78A), 26 * c.u, 0.25);
     contours(c, rng, rgb(0x7A6A3E));
     // A dotted trail across the map, ending at a cross.
-    QPainterPath trail(c.at(0.12, 0.75));
-    trail.cubicTo(c.at(0.3, 0.55), c.at(0.5, 0.8), c.at(0.62, 0.55));
-    trail.cubicTo(c.at(0.7, 0.38), c.at(0.82, 0.5), c.at(0.86, 0.3));
+    const auto map = [&c](double fx, double fy) {
+        return QPointF(c.centredX(fx), fy * c.h);
+    };
+    QPainterPath trail(map(0.12, 0.75));
+    trail.cubicTo(map(0.3, 0.55), map(0.5, 0.8), map(0.62, 0.55));
+    trail.cubicTo(map(0.7, 0.38), map(0.82, 0.5), map(0.86, 0.3));
     c.p.setBrush(Qt::NoBrush);
     c.p.setPen(QPen(withAlpha(rgb(0xA0522D), 0.25), 2.2 * c.u, Qt::DashLine, Qt::RoundCap));
     c.p.drawPath(trail);
-    const QPointF x = c.at(0.86, 0.3);
+    const QPointF x = map(0.86, 0.3);
     c.p.setPen(QPen(withAlpha(rgb(0xA0522D), 0.3), 3 * c.u, Qt::SolidLine, Qt::RoundCap));
     c.p.drawLine(x - QPointF(8, 8) * c.u, x + QPointF(8, 8) * c.u);
     c.p.drawLine(x - QPointF(8, -8) * c.u, x + QPointF(8, -8) * c.u);
@@ -318,7 +327,7 @@ void paintAllAboard(Canvas& c)
         c.p.setBrush(rgb(0x5B3A24));
         c.p.drawRect(QRectF(x, rail + 2 * u, 10 * u, 5 * u));
     }
-    for (int i = 0; i < 160; ++i) {
+    for (int i = 0; i < c.count(160); ++i) {
         c.p.setBrush(withAlpha(rng.chance(0.5) ? rgb(0xC9A98A) : rgb(0x4E3626), 0.6));
         c.p.drawEllipse(QPointF(rng.uniform() * c.w, rail + rng.range(8, 18) * u), 1.2 * u,
                         1.0 * u);
@@ -390,9 +399,11 @@ void paintAllAboard(Canvas& c)
     }
     // Bunting strung along the top edge.
     const QColor flags[] = {red, mustard, teal};
+    // Each swag as wide on the wide picture, so there are more of them.
     QPainterPath line(QPointF(0, 6 * u));
-    for (double x = 0; x < c.w; x += c.w / 6)
-        line.quadTo(QPointF(x + c.w / 12, 20 * u), QPointF(x + c.w / 6, 6 * u));
+    const double swag = c.designWidth / 6;
+    for (double x = 0; x < c.w; x += swag)
+        line.quadTo(QPointF(x + c.designWidth / 12, 20 * u), QPointF(x + swag, 6 * u));
     c.p.setBrush(Qt::NoBrush);
     c.p.setPen(QPen(withAlpha(dark, 0.5), 0.8 * u));
     c.p.drawPath(line);

@@ -422,8 +422,8 @@ void paintManuscript(Canvas& c)
     // The quill lying across the lower right corner, and a drop of ink at its nib.
     c.p.setPen(Qt::NoPen);
     c.p.setBrush(withAlpha(rgb(0x2A1E12), 0.85));
-    c.p.drawEllipse(QPointF(c.w * 0.5, c.h - 18 * c.u), 8 * c.u, 5 * c.u);
-    drawQuill(c.p, QPointF(c.w * 0.5, c.h - 20 * c.u), 390 * c.u, -10);
+    c.p.drawEllipse(QPointF(c.rightX(0.5), c.h - 18 * c.u), 8 * c.u, 5 * c.u);
+    drawQuill(c.p, QPointF(c.rightX(0.5), c.h - 20 * c.u), 390 * c.u, -10);
 }
 
 void paintLuckyNote(Canvas& c)

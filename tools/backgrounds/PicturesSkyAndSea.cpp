@@ -156,7 +156,7 @@ void paintAzureBurst(Canvas& c)
 {
     fill(c, linear(QPointF(0, c.h), QPointF(c.w, 0),
                    {{0.0, rgb(0xD6ECFB)}, {0.45, rgb(0xF2F9FE)}, {1.0, rgb(0xFBFDFF)}}));
-    const QPointF origin(-0.03 * c.w, 1.04 * c.h);
+    const QPointF origin(c.leftX(-0.03), 1.04 * c.h);
     const double reach = std::hypot(c.w, c.h) * 1.1;
     Rng rng(101);
     layer(
@@ -190,7 +190,7 @@ void paintAzureBurst(Canvas& c)
                          {0.35, withAlpha(rgb(0xBFEFFF), 0.6)},
                          {1.0, withAlpha(rgb(0xBFEFFF), 0.0)}}));
     c.p.drawEllipse(origin, 170 * c.u, 170 * c.u);
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < c.count(14); ++i) {
         const double a = rng.range(-88, -2) * pi / 180.0;
         const double d = rng.range(0.25, 1.0) * c.w;
         const QPointF at = origin + QPointF(std::cos(a) * d, std::sin(a) * d);
@@ -224,13 +224,21 @@ void paintBlueSky(Canvas& c)
                              Hanging{0.7, 0.045, 120}, Hanging{0.93, 0.09, 210}}) {
         // Drawn upside down, so their puffs hang below the top edge.
         c.p.save();
-        c.p.translate(h.fx * c.w, 0);
+        c.p.translate(c.bandX(h.fx), 0);
         c.p.scale(1, -1);
         drawCloud(c.p, QPointF(0, (0.02 - h.fy) * c.h), h.width * c.u, rng, rgb(0xE2EEF8), 0.95);
         c.p.restore();
     }
-    // A bank of clouds along the lower edge.
-    for (double fx : {-0.04, 0.14, 0.33, 0.52, 0.71, 0.9, 1.06})
+    // A bank of clouds along the lower edge, as close together on the wide picture.
+    std::vector<double> bank = {-0.04, 0.14, 0.33, 0.52, 0.71, 0.9, 1.06};
+    if (c.wide()) {
+        const int clouds = c.count(int(bank.size()));
+        const double first = c.leftX(bank.front()), last = c.rightX(bank.back());
+        bank.clear();
+        for (int i = 0; i < clouds; ++i)
+            bank.push_back((first + (last - first) * i / (clouds - 1)) / c.w);
+    }
+    for (double fx : bank)
         drawCloud(c.p, QPointF(fx * c.w, c.h * rng.range(1.0, 1.03)), rng.range(190, 280) * c.u,
                   rng, rgb(0x9DBCDA));
 }
@@ -240,12 +248,14 @@ void paintBlueKite(Canvas& c)
     fill(c, linear(QPointF(0, 0), QPointF(c.w * 0.3, c.h),
                    {{0.0, rgb(0xE4EFFA)}, {1.0, rgb(0xF6FAFE)}}));
     Rng rng(404);
-    // Faint wind lines sweeping up to the right, in loose bundles.
+    // Faint wind lines sweeping up to the right, in loose bundles; on the wide
+    // picture more of them, as long, over the whole width.
     c.p.setBrush(Qt::NoBrush);
-    for (int bundle = 0; bundle < 5; ++bundle) {
+    const double span = c.designWidth, beyond = (c.w - span) / span;
+    for (int bundle = 0; bundle < c.count(5); ++bundle) {
         const double y = rng.range(0.15, 0.95) * c.h;
-        const double x0 = rng.range(-0.3, 0.3) * c.w;
-        const double len = rng.range(0.5, 0.8) * c.w;
+        const double x0 = rng.range(-0.3, 0.3 + beyond) * span;
+        const double len = rng.range(0.5, 0.8) * span;
         const double rise = rng.range(40, 90) * c.u;
         for (int k = 0; k < 3; ++k) {
             const double dy = k * 9 * c.u;
@@ -328,10 +338,11 @@ void paintBlueTide(Canvas& c)
     mottle(c, rng, rgb(0xD9C39B), 14 * c.u, 0.18);
     // Faint ripples left in the sand.
     c.p.setBrush(Qt::NoBrush);
-    for (int i = 0; i < 26; ++i) {
+    const double span = c.designWidth, beyond = (c.w - span) / span;
+    for (int i = 0; i < c.count(26); ++i) {
         const double y = c.h * rng.range(0.06, 0.86);
-        const double x0 = rng.range(-0.2, 0.9) * c.w;
-        const double len = rng.range(0.15, 0.45) * c.w;
+        const double x0 = rng.range(-0.2, 0.9 + beyond) * span;
+        const double len = rng.range(0.15, 0.45) * span;
         // Each ripple fades in and out along its length.
         c.p.setPen(QPen(QBrush(linear(QPointF(x0, 0), QPointF(x0 + len, 0),
                                       {{0.0, withAlpha(rgb(0xD2BA8E), 0.0)},
@@ -380,7 +391,7 @@ void paintBlueTide(Canvas& c)
         c.p.setPen(QPen(withAlpha(Qt::white, 0.85), 2.4 * c.u, Qt::SolidLine, Qt::RoundCap));
         c.p.drawPath(waveLine(-5, c.w + 5, tide.baseline * c.h + 1.5 * c.u, tide.shape));
         c.p.setPen(Qt::NoPen);
-        for (int i = 0; i < 70; ++i) {
+        for (int i = 0; i < c.count(70); ++i) {
             const double x = rng.range(0, c.w);
             const double y = waveY(x, tide.baseline * c.h, tide.shape) + rng.range(1, 9) * c.u;
             c.p.setBrush(withAlpha(Qt::white, rng.range(0.35, 0.8)));
@@ -395,30 +406,31 @@ void paintAstronomic(Canvas& c)
     fill(c, radial(c.at(0.5, 0.45), 0.75 * c.w,
                    {{0.0, rgb(0xF7F6FC)}, {0.7, rgb(0xECEBF6)}, {1.0, rgb(0xDCDAEE)}}));
     Rng rng(808);
-    // Faint orbit arcs around an unseen sun far to the lower left.
+    // Faint orbit arcs around an unseen sun far to the lower left; the wide
+    // picture shows outer orbits too.
     c.p.setBrush(Qt::NoBrush);
-    for (int i = 0; i < 5; ++i) {
-        const double r = (0.55 + 0.22 * i) * c.w;
+    for (int i = 0; i < c.count(5); ++i) {
+        const double r = (0.55 + 0.22 * i) * c.designWidth;
         c.p.setPen(
             QPen(withAlpha(rgb(0x8C86B8), 0.22), 1.2 * c.u, i % 2 ? Qt::SolidLine : Qt::DashLine));
-        c.p.drawEllipse(c.at(-0.15, 1.25), r, r * 0.78);
+        c.p.drawEllipse(c.side(-0.15, 1.25), r, r * 0.78);
     }
     // Star dust, denser near the edges.
     c.p.setPen(Qt::NoPen);
-    for (int i = 0; i < 260; ++i) {
+    for (int i = 0; i < c.count(260); ++i) {
         const double x = rng.uniform() * c.w, y = rng.uniform() * c.h;
         const double edge = marginStrength(c, x, y, 120 * c.u, 0.35);
         const double r = rng.range(0.6, 1.8) * c.u;
         c.p.setBrush(withAlpha(rgb(0x5C5694), rng.range(0.25, 0.6) * edge));
         c.p.drawEllipse(QPointF(x, y), r, r);
     }
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < c.count(10); ++i) {
         const QPointF at(rng.uniform() * c.w, rng.uniform() * c.h);
         drawSparkle(c.p, at, rng.range(4, 8) * c.u,
                     withAlpha(rgb(0x7B74B8), 0.45 * marginStrength(c, at.x(), at.y(), 100, 0.4)));
     }
     // A ringed planet low on the left.
-    const QPointF ringed(0.085 * c.w, c.h - 58 * c.u);
+    const QPointF ringed(c.leftX(0.085), c.h - 58 * c.u);
     const double rr = 50 * c.u;
     QPainterPath disc;
     disc.addEllipse(ringed, rr, rr);
@@ -448,7 +460,7 @@ void paintSeabreeze(Canvas& c)
     Rng rng(1212);
     // Breeze: soft white streaks drifting across.
     c.p.setPen(Qt::NoPen);
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < c.count(7); ++i) {
         const QPointF at(rng.range(0.0, 1.0) * c.w, rng.range(0.08, 0.8) * c.h);
         c.p.setBrush(
             radial(at, 1.0, {{0.0, withAlpha(Qt::white, 0.55)}, {1.0, withAlpha(Qt::white, 0.0)}}));
@@ -464,7 +476,7 @@ void paintSeabreeze(Canvas& c)
     c.p.drawRect(QRectF(0, horizon, c.w, c.h - horizon));
     c.p.setBrush(withAlpha(Qt::white, 0.7));
     c.p.drawRect(QRectF(0, horizon, c.w, 1.2 * c.u));
-    for (int i = 0; i < 90; ++i) {
+    for (int i = 0; i < c.count(90); ++i) {
         const double y = horizon + std::pow(rng.uniform(), 1.4) * (c.h - horizon);
         const double depth = (y - horizon) / (c.h - horizon);
         c.p.setBrush(withAlpha(Qt::white, rng.range(0.2, 0.5)));
@@ -479,14 +491,17 @@ void paintSeabreeze(Canvas& c)
         QColor sail;
         bool left;
     };
-    const Boat boats[] = {{0.07, 58, rgb(0xFFFFFF), false},
-                          {0.16, 30, rgb(0xF3FBFB), false},
-                          {0.6, 22, rgb(0xF6FBFB), true},
-                          {0.8, 40, rgb(0xFFF6E8), true},
-                          {0.93, 62, rgb(0xFFFFFF), true}};
+    std::vector<Boat> boats = {{0.07, 58, rgb(0xFFFFFF), false},
+                               {0.16, 30, rgb(0xF3FBFB), false},
+                               {0.6, 22, rgb(0xF6FBFB), true},
+                               {0.8, 40, rgb(0xFFF6E8), true},
+                               {0.93, 62, rgb(0xFFFFFF), true}};
+    // One more far away on the wide horizon.
+    if (c.wide())
+        boats.push_back({0.36, 18, rgb(0xF3FBFB), false});
     for (const Boat& b : boats) {
         const double size = b.size * c.u;
-        const QPointF water(b.x * c.w, horizon + size * 0.32);
+        const QPointF water(c.bandX(b.x), horizon + size * 0.32);
         // Reflection.
         c.p.setBrush(withAlpha(Qt::white, 0.3));
         c.p.drawRect(
@@ -497,7 +512,7 @@ void paintSeabreeze(Canvas& c)
     }
     for (const auto& [fx, fy, s] :
          {std::tuple{0.035, 0.1, 26.0}, {0.07, 0.16, 18.0}, {0.965, 0.2, 22.0}})
-        drawGull(c.p, c.at(fx, fy), s * c.u, withAlpha(rgb(0x3E7F8C), 0.8));
+        drawGull(c.p, c.side(fx, fy), s * c.u, withAlpha(rgb(0x3E7F8C), 0.8));
 }
 
 void paintSkydive(Canvas& c)
@@ -510,14 +525,15 @@ void paintSkydive(Canvas& c)
     Rng rng(1717);
     // Parachutes drifting in the top corners, nearer ones larger.
     drawParachute(c.p, QPointF(46, 18) * c.u, 84 * c.u, -12, rgb(0xF26B3A), rgb(0xFFFFFF), 1.0);
-    drawParachute(c.p, c.at(0.135, 0.03), 38 * c.u, 8, rgb(0xF7C531), rgb(0xFFFFFF), 0.8);
+    drawParachute(c.p, c.side(0.135, 0.03), 38 * c.u, 8, rgb(0xF7C531), rgb(0xFFFFFF), 0.8);
     drawParachute(c.p, QPointF(c.w - 48 * c.u, 26 * c.u), 76 * c.u, 10, rgb(0xE8434F),
                   rgb(0xFFE9A8), 1.0);
-    drawParachute(c.p, c.at(0.87, 0.02), 34 * c.u, -6, rgb(0x2E86DE), rgb(0xFFFFFF), 0.8);
-    // The cloud deck below.
+    drawParachute(c.p, c.side(0.87, 0.02), 34 * c.u, -6, rgb(0x2E86DE), rgb(0xFFFFFF), 0.8);
+    // The cloud deck below, its clouds as far apart on the wide picture.
+    const double span = c.designWidth, end = 1.1 + (c.w - span) / span;
     for (int row = 0; row < 2; ++row) {
-        for (double fx = -0.06 + row * 0.08; fx < 1.1; fx += 0.15) {
-            drawCloud(c.p, QPointF(fx * c.w, c.h + (row == 0 ? 4 : 30) * c.u),
+        for (double fx = -0.06 + row * 0.08; fx < end; fx += 0.15) {
+            drawCloud(c.p, QPointF(fx * span, c.h + (row == 0 ? 4 : 30) * c.u),
                       rng.range(200, 260) * c.u, rng, row == 0 ? rgb(0xB8D2EA) : rgb(0xD6E6F4));
         }
     }
@@ -530,7 +546,7 @@ void paintBlueStars(Canvas& c)
     Rng rng(1919);
     const QColor blues[] = {rgb(0x1C3F94), rgb(0x2F6FD6), rgb(0x79AEEB), rgb(0x4A8BE0)};
     // Pale little stars across the field.
-    for (int i = 0; i < 36; ++i) {
+    for (int i = 0; i < c.count(36); ++i) {
         const QPointF at(rng.uniform() * c.w, rng.uniform() * c.h);
         const double k = marginStrength(c, at.x(), at.y(), 60 * c.u, 0.0);
         c.p.setPen(Qt::NoPen);
@@ -550,7 +566,20 @@ void paintBlueStars(Canvas& c)
                           {0.985, 0.4, 10},  {0.965, 0.22, 18}, {0.94, 0.05, 13},  {0.2, 0.025, 8},
                           {0.5, 0.02, 10},   {0.78, 0.028, 8}};
     for (const Star& s : stars) {
-        drawFacetedStar(c.p, c.at(s.fx, s.fy), s.r * c.u, rng.range(-20, 20), blues[rng.below(4)]);
+        drawFacetedStar(c.p, c.side(s.fx, s.fy), s.r * c.u, rng.range(-20, 20),
+                        blues[rng.below(4)]);
+    }
+    // The wide picture's two halves keep to their sides; more stars fill the
+    // rows between them (g across the gap).
+    if (c.wide()) {
+        const Star between[] = {{0.05, 0.93, 16},
+                                {0.33, 0.965, 11},
+                                {0.6, 0.92, 22},
+                                {0.88, 0.96, 12},
+                                {0.7, 0.025, 9}};
+        for (const Star& s : between)
+            drawFacetedStar(c.p, QPointF(c.gapX(s.fx), s.fy * c.h), s.r * c.u, rng.range(-20, 20),
+                            blues[rng.below(4)]);
     }
 }
 
@@ -580,7 +609,7 @@ void paintSeaSky(Canvas& c)
     // Thin evening cloud streaks.
     layer(c.p, 5 * c.u, [&](QPainter& p) {
         p.setPen(Qt::NoPen);
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < c.count(6); ++i) {
             const QPointF at(rng.uniform() * c.w, rng.range(0.08, 0.75) * c.h);
             p.setBrush(withAlpha(Qt::white, 0.5));
             p.drawEllipse(at, rng.range(90, 180) * c.u, rng.range(4, 8) * c.u);

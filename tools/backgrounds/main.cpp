@@ -1,10 +1,13 @@
 // vellomark-backgrounds: paints the 39 built-in backgrounds and writes them as
-// the JPEG files the program ships (catalogue/backgrounds/NN-name.jpg).
+// the JPEG files the program ships: the 4:3 renditions
+// (catalogue/backgrounds/NN-name.jpg) or, with --wide, the 16:9 ones
+// (catalogue/backgrounds-wide/NN-name.jpg, the same names).
 //
-//   vellomark-backgrounds OUTDIR [--contact-sheet FILE.png] [--only N]
+//   vellomark-backgrounds OUTDIR [--wide] [--contact-sheet FILE.png] [--only N]
 //
 // Every file is checked after writing: decoded again, its text zones measured
-// against the readability rule and its size against the limit.
+// against the readability rule and its size against the limit. With --wide the
+// contact sheet shows each widescreen picture beside its 4:3 rendition.
 
 #include "ContrastRule.h"
 #include "Pictures.h"
@@ -86,6 +89,32 @@ const std::vector<Picture>& catalogue()
     return pictures;
 }
 
+// Every widescreen rendition has this size, whatever the size of its 4:3 one.
+constexpr int wideWidth = 1280;
+constexpr int wideHeight = 720;
+
+// One picture as written: its size and coding, and the width its 4:3 design
+// has at this height (equal to the width on the 4:3 rendition).
+struct Rendition
+{
+    int width;
+    int height;
+    double designWidth;
+    Coding coding;
+};
+
+Rendition standard(const Picture& picture)
+{
+    return {picture.width, picture.height, double(picture.width), picture.coding};
+}
+
+// The widescreen set is baseline throughout; Ink Blot stays greyscale.
+Rendition widescreen(const Picture& picture)
+{
+    return {wideWidth, wideHeight, wideHeight * double(picture.width) / picture.height,
+            picture.coding == Greyscale ? Greyscale : Baseline};
+}
+
 constexpr qint64 sizeLimit = 250 * 1024;
 // Highest quality first; a picture steps down only if its file would come
 // too close to the size limit.
@@ -100,18 +129,19 @@ QString fileName(const Picture& picture)
     return QString::asprintf("%02d-", picture.number) + kebab + QStringLiteral(".jpg");
 }
 
-QImage render(const Picture& picture)
+QImage render(const Picture& picture, const Rendition& rendition)
 {
-    QImage image(picture.width, picture.height, QImage::Format_RGB32);
+    QImage image(rendition.width, rendition.height, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        bg::Canvas canvas{painter, double(picture.width), double(picture.height),
-                          std::min(picture.width, picture.height) / 600.0};
+        bg::Canvas canvas{painter, double(rendition.width), double(rendition.height),
+                          std::min(rendition.width, rendition.height) / 600.0,
+                          rendition.designWidth};
         picture.paint(canvas);
     }
-    if (picture.coding == Greyscale)
+    if (rendition.coding == Greyscale)
         return image.convertToFormat(QImage::Format_Grayscale8);
     return image;
 }
@@ -141,8 +171,9 @@ QImage decode(const QByteArray& bytes)
 
 void printUsage()
 {
-    std::fprintf(stderr,
-                 "usage: vellomark-backgrounds OUTDIR [--contact-sheet FILE.png] [--only N]\n");
+    std::fprintf(
+        stderr,
+        "usage: vellomark-backgrounds OUTDIR [--wide] [--contact-sheet FILE.png] [--only N]\n");
 }
 
 QImage contactSheet(const std::vector<QImage>& pictures)
@@ -163,6 +194,30 @@ QImage contactSheet(const std::vector<QImage>& pictures)
     return sheet;
 }
 
+// Each widescreen picture beside its 4:3 rendition, both as they will lie
+// behind a slide of their shape (the 4:3 one stretched to 4:3), at one height.
+QImage pairSheet(const std::vector<QImage>& fourThree, const std::vector<QImage>& sixteenNine)
+{
+    const int columns = 3, thumbHeight = 216, fourThreeWidth = 288, sixteenNineWidth = 384,
+              inner = 6, gap = 18;
+    const int pairWidth = fourThreeWidth + inner + sixteenNineWidth;
+    const int rows = int((sixteenNine.size() + columns - 1) / columns);
+    QImage sheet(columns * (pairWidth + gap) + gap, rows * (thumbHeight + gap) + gap,
+                 QImage::Format_RGB32);
+    sheet.fill(QColor(0x7a, 0x7f, 0x86));
+    QPainter painter(&sheet);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (std::size_t i = 0; i < sixteenNine.size(); ++i) {
+        const int x = gap + int(i % columns) * (pairWidth + gap);
+        const int y = gap + int(i / columns) * (thumbHeight + gap);
+        painter.drawImage(QRect(x, y, fourThreeWidth, thumbHeight),
+                          fourThree[i].convertToFormat(QImage::Format_RGB32));
+        painter.drawImage(QRect(x + fourThreeWidth + inner, y, sixteenNineWidth, thumbHeight),
+                          sixteenNine[i].convertToFormat(QImage::Format_RGB32));
+    }
+    return sheet;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -174,8 +229,11 @@ int main(int argc, char* argv[])
     QStringList args = app.arguments().mid(1);
     QString outDir, sheetFile;
     int only = 0;
+    bool wide = false;
     for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--contact-sheet") && i + 1 < args.size()) {
+        if (args[i] == QLatin1String("--wide")) {
+            wide = true;
+        } else if (args[i] == QLatin1String("--contact-sheet") && i + 1 < args.size()) {
             sheetFile = args[++i];
         } else if (args[i] == QLatin1String("--only") && i + 1 < args.size()) {
             only = args[++i].toInt();
@@ -197,16 +255,18 @@ int main(int argc, char* argv[])
 
     bool allGood = true;
     qint64 total = 0;
-    std::vector<QImage> written;
+    std::vector<QImage> written, besides;
     for (const Picture& picture : catalogue()) {
         if (only != 0 && picture.number != only)
             continue;
-        const QImage image = render(picture);
+        const Rendition rendition = wide ? widescreen(picture) : standard(picture);
+        const QImage image = render(picture, rendition);
+        const bool progressive = rendition.coding == Progressive;
         int quality = preferredQuality;
-        QByteArray bytes = encode(image, picture.coding == Progressive, quality);
+        QByteArray bytes = encode(image, progressive, quality);
         while (bytes.size() > sizeTarget && quality > lowestQuality) {
             quality -= 2;
-            bytes = encode(image, picture.coding == Progressive, quality);
+            bytes = encode(image, progressive, quality);
         }
         const QString path = QDir(outDir).filePath(fileName(picture));
         QFile file(path);
@@ -223,15 +283,21 @@ int main(int argc, char* argv[])
         const bool good = contrast.passes() && bytes.size() < sizeLimit;
         allGood = allGood && good;
         std::printf("%-26s %4dx%-4d q%d %6.1f KB  worst L %.3f at (%d,%d)%s\n",
-                    qPrintable(fileName(picture)), picture.width, picture.height, quality,
+                    qPrintable(fileName(picture)), rendition.width, rendition.height, quality,
                     bytes.size() / 1024.0, contrast.worstLuminance, contrast.worstBlock.x(),
                     contrast.worstBlock.y(), good ? "" : "  <-- FAILS");
         written.push_back(decoded);
+        // The 4:3 rendition to show beside the wide one is painted again, not written.
+        if (wide && !sheetFile.isEmpty())
+            besides.push_back(render(picture, standard(picture)));
     }
     std::printf("total %.1f KB\n", total / 1024.0);
-    if (!sheetFile.isEmpty() && !contactSheet(written).save(sheetFile)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(sheetFile));
-        return 1;
+    if (!sheetFile.isEmpty()) {
+        const QImage sheet = wide ? pairSheet(besides, written) : contactSheet(written);
+        if (!sheet.save(sheetFile)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(sheetFile));
+            return 1;
+        }
     }
     return allGood ? 0 : 1;
 }
