@@ -38,8 +38,10 @@ QByteArray XmlPart::finish()
 
 void XmlPart::attributes(XmlAttributes list)
 {
-    for (const auto& [name, value] : list)
-        m_writer.writeAttribute(name, value);
+    for (const auto& [name, value] : list) {
+        if (value)
+            m_writer.writeAttribute(name, *value);
+    }
 }
 
 } // namespace vellomark::builtin

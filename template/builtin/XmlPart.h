@@ -4,11 +4,24 @@
 #include <QString>
 #include <QXmlStreamWriter>
 #include <initializer_list>
-#include <utility>
+#include <optional>
 
 namespace vellomark::builtin {
 
-using XmlAttributes = std::initializer_list<std::pair<QString, QString>>;
+// An attribute; one without a value is left out, which is how optional attributes are
+// written.
+struct XmlAttribute
+{
+    QString name;
+    std::optional<QString> value;
+};
+using XmlAttributes = std::initializer_list<XmlAttribute>;
+
+// The value, or no attribute at all when it is empty.
+inline std::optional<QString> unlessEmpty(const QString& value)
+{
+    return value.isEmpty() ? std::nullopt : std::optional(value);
+}
 
 // One XML part being written: UTF-8, standalone, no indentation, attributes in the order
 // given, so that the same content always gives the same bytes. Element names carry their

@@ -1,0 +1,116 @@
+#pragma once
+
+// What several parts of the package share: the namespaces and content types they are
+// written with, the placeholders and their boxes, backgrounds, text levels, the
+// relationships a part keeps and the pictures the package holds.
+
+#include "template/builtin/Document.h"
+#include "template/builtin/PackageParts.h"
+#include "template/builtin/XmlPart.h"
+
+#include <QString>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vellomark::builtin::parts {
+
+extern const QString nsA;
+extern const QString nsR;
+extern const QString nsP;
+extern const QString xmlPartType;
+extern const QString relationshipsType;
+extern const QString pngType;
+extern const QString themeName;
+extern const QString fontName;
+
+QString number(qint64 n);
+
+// Ids of the master and its layouts share one range that starts where the file format
+// wants it to.
+inline constexpr qint64 masterId = 2147483648;
+
+// The type of one of the office document's own relationships ("slideLayout").
+QString officeRelationship(const QString& name);
+
+// The relationships of one part. Each one added gets the next id, rId1, rId2, ..., which
+// the part refers to.
+class Relationships
+{
+public:
+    // Adds a relationship of the full type to the target; returns its id.
+    QString add(const QString& type, const QString& target);
+    // The part's .rels part.
+    QByteArray part() const;
+
+private:
+    std::vector<std::pair<QString, QString>> m_relationships; // type, target
+};
+
+// Each distinct picture once, named in the order the master and the slides show them.
+class MediaParts
+{
+public:
+    // The picture's part name ("image1.png") when the fill shows one, else empty.
+    QString nameOf(const BackgroundFill& fill);
+    void append(std::vector<PackagePart>& parts) const;
+
+private:
+    std::map<const QImage*, QString> m_names;
+    std::vector<const QImage*> m_pictures;
+};
+
+// A placeholder's box, in EMU.
+struct Box
+{
+    qint64 x, y, cx, cy;
+};
+
+// A box from its share of the slide in thousandths.
+constexpr Box slideShare(qint64 x, qint64 y, qint64 cx, qint64 cy)
+{
+    return {slideWidthEmu * x / 1000, slideHeightEmu * y / 1000, slideWidthEmu * cx / 1000,
+            slideHeightEmu * cy / 1000};
+}
+
+inline constexpr Box titleBox = slideShare(50, 40, 900, 167);
+inline constexpr Box bodyBox = slideShare(50, 233, 900, 660);
+inline constexpr Box centredTitleBox = slideShare(75, 310, 850, 210);
+inline constexpr Box subtitleBox = slideShare(150, 567, 700, 255);
+
+// What each placeholder kind is called and how it is marked.
+enum class Placeholder
+{
+    Title,
+    MasterBody,
+    Body,
+    CentredTitle,
+    Subtitle
+};
+
+QString layoutPartName(SlideLayout layout);
+
+void schemeColour(XmlPart& x, const QString& value);
+void solidSchemeFill(XmlPart& x, const QString& value);
+void offsetAndExtent(XmlPart& x, const Box& box);
+void groupShapeProperties(XmlPart& x);
+void placeholderShapeName(XmlPart& x, Placeholder placeholder, int shapeId);
+void shapeBox(XmlPart& x, const Box& box, bool withGeometry);
+void promptParagraph(XmlPart& x, const QString& prompt, int level = 0);
+void masterClrMapOverride(XmlPart& x);
+
+// Run properties of a text level: size in hundredths of a point, the theme's colour and
+// its major (titles) or minor (everything else) font.
+void levelRunProperties(XmlPart& x, int size, bool majorFont);
+// Opens a text level's paragraph properties; an indent of 0 is not written.
+void levelParagraphStart(XmlPart& x, int level, qint64 marginLeft, qint64 indent,
+                         const QString& align);
+// Nine plain levels of 18 point text, each indented half an inch more: the text outside
+// placeholders.
+void plainTextLevels(XmlPart& x);
+
+// A master's or a slide's background; the picture's relationship id when it shows one.
+void background(XmlPart& x, const BackgroundFill& fill, const QString& pictureRelationship);
+
+} // namespace vellomark::builtin::parts
