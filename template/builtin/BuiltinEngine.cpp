@@ -93,12 +93,36 @@ private:
 using SessionPtr = std::shared_ptr<Session>;
 using PresentationPtr = std::shared_ptr<LivePresentation>;
 
-class BuiltinColorFormat : public presentation::ColorFormat
+// What every object of a presentation holds: the session, which it keeps alive as the
+// objects of an automation server keep their application, and the presentation.
+class PresentationObject
+{
+public:
+    PresentationObject(SessionPtr session, PresentationPtr presentation)
+        : m_session(std::move(session))
+        , m_presentation(std::move(presentation))
+    {}
+
+protected:
+    Document& document() const { return m_presentation->document; }
+
+    // A further object of the same presentation.
+    template <typename Object, typename... Arguments>
+    std::shared_ptr<Object> object(Arguments&&... arguments) const
+    {
+        return std::make_shared<Object>(m_session, m_presentation,
+                                        std::forward<Arguments>(arguments)...);
+    }
+
+    SessionPtr m_session;
+    PresentationPtr m_presentation;
+};
+
+class BuiltinColorFormat final : public PresentationObject, public presentation::ColorFormat
 {
 public:
     BuiltinColorFormat(SessionPtr session, PresentationPtr presentation, bool fore)
-        : m_session(std::move(session))
-        , m_presentation(std::move(presentation))
+        : PresentationObject(std::move(session), std::move(presentation))
         , m_fore(fore)
     {}
 
@@ -123,21 +147,16 @@ public:
     }
 
 private:
-    BackgroundFill& fill() { return m_presentation->document.masterBackground; }
+    BackgroundFill& fill() { return document().masterBackground; }
     std::optional<FillColour>& colour() { return m_fore ? fill().foreColor : fill().backColor; }
 
-    SessionPtr m_session;
-    PresentationPtr m_presentation;
     bool m_fore;
 };
 
-class BuiltinFillFormat : public presentation::FillFormat
+class BuiltinFillFormat final : public PresentationObject, public presentation::FillFormat
 {
 public:
-    BuiltinFillFormat(SessionPtr session, PresentationPtr presentation)
-        : m_session(std::move(session))
-        , m_presentation(std::move(presentation))
-    {}
+    using PresentationObject::PresentationObject;
 
     void setVisible(std::int32_t value) override
     {
@@ -147,12 +166,12 @@ public:
 
     std::shared_ptr<presentation::ColorFormat> foreColor() override
     {
-        return std::make_shared<BuiltinColorFormat>(m_session, m_presentation, true);
+        return object<BuiltinColorFormat>(true);
     }
 
     std::shared_ptr<presentation::ColorFormat> backColor() override
     {
-        return std::make_shared<BuiltinColorFormat>(m_session, m_presentation, false);
+        return object<BuiltinColorFormat>(false);
     }
 
     void setTransparency(float transparency) override
@@ -173,62 +192,44 @@ public:
     }
 
 private:
-    BackgroundFill& fill() { return m_presentation->document.masterBackground; }
-
-    SessionPtr m_session;
-    PresentationPtr m_presentation;
+    BackgroundFill& fill() { return document().masterBackground; }
 };
 
-class BuiltinBackground : public presentation::ShapeRange
+class BuiltinBackground final : public PresentationObject, public presentation::ShapeRange
 {
 public:
-    BuiltinBackground(SessionPtr session, PresentationPtr presentation)
-        : m_session(std::move(session))
-        , m_presentation(std::move(presentation))
-    {}
+    using PresentationObject::PresentationObject;
 
     std::shared_ptr<presentation::FillFormat> fill() override
     {
-        return std::make_shared<BuiltinFillFormat>(m_session, m_presentation);
+        return object<BuiltinFillFormat>();
     }
-
-private:
-    SessionPtr m_session;
-    PresentationPtr m_presentation;
 };
 
-class BuiltinMaster : public presentation::Master
+class BuiltinMaster final : public PresentationObject, public presentation::Master
 {
 public:
-    BuiltinMaster(SessionPtr session, PresentationPtr presentation)
-        : m_session(std::move(session))
-        , m_presentation(std::move(presentation))
-    {}
+    using PresentationObject::PresentationObject;
 
     std::shared_ptr<presentation::ShapeRange> background() override
     {
-        return std::make_shared<BuiltinBackground>(m_session, m_presentation);
+        return object<BuiltinBackground>();
     }
-
-private:
-    SessionPtr m_session;
-    PresentationPtr m_presentation;
 };
 
 // The slides that were there when the range was taken; slides added later are not in it.
-class BuiltinSlideRange : public presentation::SlideRange
+class BuiltinSlideRange final : public PresentationObject, public presentation::SlideRange
 {
 public:
     BuiltinSlideRange(SessionPtr session, PresentationPtr presentation, std::vector<int> keys)
-        : m_session(std::move(session))
-        , m_presentation(std::move(presentation))
+        : PresentationObject(std::move(session), std::move(presentation))
         , m_keys(std::move(keys))
     {}
 
     void setFollowMasterBackground(std::int32_t value) override
     {
         const bool follow = triState(value, "SlideRange.FollowMasterBackground");
-        const BackgroundFill& master = m_presentation->document.masterBackground;
+        const BackgroundFill& master = document().masterBackground;
         forEachSlide([&](Slide& slide) {
             // A slide that stops following keeps showing what it showed, as its own.
             if (!follow && slide.followMasterBackground)
@@ -246,28 +247,23 @@ public:
 private:
     template <typename Change> void forEachSlide(Change change)
     {
-        for (Slide& slide : m_presentation->document.slides) {
+        for (Slide& slide : document().slides) {
             if (std::find(m_keys.begin(), m_keys.end(), slide.key) != m_keys.end())
                 change(slide);
         }
     }
 
-    SessionPtr m_session;
-    PresentationPtr m_presentation;
     std::vector<int> m_keys;
 };
 
-class BuiltinSlides : public presentation::Slides
+class BuiltinSlides final : public PresentationObject, public presentation::Slides
 {
 public:
-    BuiltinSlides(SessionPtr session, PresentationPtr presentation)
-        : m_session(std::move(session))
-        , m_presentation(std::move(presentation))
-    {}
+    using PresentationObject::PresentationObject;
 
     void add(std::int32_t index, std::int32_t layout) override
     {
-        std::vector<Slide>& slides = m_presentation->document.slides;
+        std::vector<Slide>& slides = document().slides;
         const auto count = std::int32_t(slides.size());
         if (index < 1 || index > count + 1)
             fail("Slides.Add: index " + std::to_string(index) + " is out of range; " +
@@ -287,32 +283,22 @@ public:
 
     std::shared_ptr<presentation::SlideRange> range() override
     {
-        const std::vector<Slide>& slides = m_presentation->document.slides;
+        const std::vector<Slide>& slides = document().slides;
         if (slides.empty())
             fail("Slides.Range: the presentation has no slides.");
         std::vector<int> keys;
         for (const Slide& slide : slides)
             keys.push_back(slide.key);
-        return std::make_shared<BuiltinSlideRange>(m_session, m_presentation, std::move(keys));
+        return object<BuiltinSlideRange>(std::move(keys));
     }
-
-private:
-    SessionPtr m_session;
-    PresentationPtr m_presentation;
 };
 
-class BuiltinPresentation : public presentation::Presentation
+class BuiltinPresentation final : public PresentationObject, public presentation::Presentation
 {
 public:
-    BuiltinPresentation(SessionPtr session, PresentationPtr presentation)
-        : m_session(std::move(session))
-        , m_presentation(std::move(presentation))
-    {}
+    using PresentationObject::PresentationObject;
 
-    std::shared_ptr<presentation::Slides> slides() override
-    {
-        return std::make_shared<BuiltinSlides>(m_session, m_presentation);
-    }
+    std::shared_ptr<presentation::Slides> slides() override { return object<BuiltinSlides>(); }
 
     std::int32_t hasTitleMaster() override { return presentation::msoFalse; }
 
@@ -321,14 +307,7 @@ public:
         fail("Presentation.TitleMaster: this presentation has no title master.");
     }
 
-    std::shared_ptr<presentation::Master> slideMaster() override
-    {
-        return std::make_shared<BuiltinMaster>(m_session, m_presentation);
-    }
-
-private:
-    SessionPtr m_session;
-    PresentationPtr m_presentation;
+    std::shared_ptr<presentation::Master> slideMaster() override { return object<BuiltinMaster>(); }
 };
 
 class BuiltinPresentations : public presentation::Presentations

@@ -112,6 +112,21 @@ namespace {
 using SessionPtr = std::shared_ptr<ImpressSession>;
 using DocumentPtr = std::shared_ptr<ImpressDocument>;
 
+// What the objects of one presentation hold: the session, which keeps the connection
+// open while they live, and the presentation.
+class DocumentObject
+{
+public:
+    DocumentObject(SessionPtr session, DocumentPtr document)
+        : m_session(std::move(session))
+        , m_document(std::move(document))
+    {}
+
+protected:
+    SessionPtr m_session;
+    DocumentPtr m_document;
+};
+
 void showWindow(ImpressSession& session, ImpressDocument& document, bool visible)
 {
     session.call(
@@ -272,13 +287,12 @@ private:
 
 // The fill of a master's background: in Impress the master page's background style,
 // which the master page shows and which is stored with it.
-class ImpressFill final : public FillFormat
+class ImpressFill final : public DocumentObject, public FillFormat
 {
 public:
     ImpressFill(SessionPtr session, DocumentPtr document,
                 Reference<css::beans::XMultiPropertySet> fill)
-        : m_session(std::move(session))
-        , m_document(std::move(document))
+        : DocumentObject(std::move(session), std::move(document))
         , m_fill(std::move(fill))
     {}
 
@@ -372,18 +386,15 @@ public:
     }
 
 private:
-    SessionPtr m_session;
-    DocumentPtr m_document;
     Reference<css::beans::XMultiPropertySet> m_fill;
 };
 
-class ImpressBackground final : public ShapeRange
+class ImpressBackground final : public DocumentObject, public ShapeRange
 {
 public:
     ImpressBackground(SessionPtr session, DocumentPtr document,
                       Reference<css::beans::XMultiPropertySet> fill)
-        : m_session(std::move(session))
-        , m_document(std::move(document))
+        : DocumentObject(std::move(session), std::move(document))
         , m_fill(std::move(fill))
     {}
 
@@ -394,18 +405,15 @@ public:
     }
 
 private:
-    SessionPtr m_session;
-    DocumentPtr m_document;
     Reference<css::beans::XMultiPropertySet> m_fill;
 };
 
-class ImpressMaster final : public Master
+class ImpressMaster final : public DocumentObject, public Master
 {
 public:
     ImpressMaster(SessionPtr session, DocumentPtr document,
                   Reference<css::beans::XPropertySet> masterPage)
-        : m_session(std::move(session))
-        , m_document(std::move(document))
+        : DocumentObject(std::move(session), std::move(document))
         , m_masterPage(std::move(masterPage))
     {}
 
@@ -422,18 +430,15 @@ public:
     }
 
 private:
-    SessionPtr m_session;
-    DocumentPtr m_document;
     Reference<css::beans::XPropertySet> m_masterPage;
 };
 
-class ImpressSlideRange final : public SlideRange
+class ImpressSlideRange final : public DocumentObject, public SlideRange
 {
 public:
     ImpressSlideRange(SessionPtr session, DocumentPtr document,
                       std::vector<Reference<css::beans::XMultiPropertySet>> slides)
-        : m_session(std::move(session))
-        , m_document(std::move(document))
+        : DocumentObject(std::move(session), std::move(document))
         , m_slides(std::move(slides))
     {}
 
@@ -496,18 +501,13 @@ private:
             UNO_QUERY_THROW);
     }
 
-    SessionPtr m_session;
-    DocumentPtr m_document;
     std::vector<Reference<css::beans::XMultiPropertySet>> m_slides;
 };
 
-class ImpressSlides final : public Slides
+class ImpressSlides final : public DocumentObject, public Slides
 {
 public:
-    ImpressSlides(SessionPtr session, DocumentPtr document)
-        : m_session(std::move(session))
-        , m_document(std::move(document))
-    {}
+    using DocumentObject::DocumentObject;
 
     void add(std::int32_t index, std::int32_t layout) override
     {
@@ -569,18 +569,12 @@ private:
         m_document->standInSlide.clear();
         return false;
     }
-
-    SessionPtr m_session;
-    DocumentPtr m_document;
 };
 
-class ImpressPresentation final : public Presentation
+class ImpressPresentation final : public DocumentObject, public Presentation
 {
 public:
-    ImpressPresentation(SessionPtr session, DocumentPtr document)
-        : m_session(std::move(session))
-        , m_document(std::move(document))
-    {}
+    using DocumentObject::DocumentObject;
 
     std::shared_ptr<Slides> slides() override
     {
@@ -612,10 +606,6 @@ public:
         });
         return std::make_shared<ImpressMaster>(m_session, m_document, std::move(masterPage));
     }
-
-private:
-    SessionPtr m_session;
-    DocumentPtr m_document;
 };
 
 DocumentPtr documentFor(Reference<css::frame::XModel> model)
