@@ -6,6 +6,7 @@
 #include "app/SystemColors.h"
 #include "core/Failure.h"
 #include "tests/support/CursorFixtures.h"
+#include "tests/support/StandardErrorCapture.h"
 #include "tests/support/Form1Controls.h"
 #include "tests/support/RecordingReporter.h"
 #include "tests/support/StubPresenter.h"
@@ -20,8 +21,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
-#include <cstdio>
-#include <unistd.h>
 
 using namespace vellomark;
 using namespace vellomark::testing;
@@ -51,42 +50,6 @@ public:
 
     QList<Call> calls;
     int failingMember = -1;
-};
-
-// Collects what is written to standard error while it lives.
-class StandardErrorCapture
-{
-public:
-    StandardErrorCapture()
-    {
-        std::fflush(stderr);
-        m_saved = ::dup(STDERR_FILENO);
-        m_file = std::tmpfile();
-        ::dup2(::fileno(m_file), STDERR_FILENO);
-    }
-    ~StandardErrorCapture()
-    {
-        std::fflush(stderr);
-        ::dup2(m_saved, STDERR_FILENO);
-        ::close(m_saved);
-        std::fclose(m_file);
-    }
-    StandardErrorCapture(const StandardErrorCapture&) = delete;
-    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
-
-    QByteArray text() const
-    {
-        std::fflush(stderr);
-        QFile file;
-        if (!file.open(::dup(::fileno(m_file)), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-            return "(standard error could not be read)";
-        file.seek(0);
-        return file.readAll();
-    }
-
-private:
-    int m_saved = -1;
-    std::FILE* m_file = nullptr;
 };
 
 struct Fixture

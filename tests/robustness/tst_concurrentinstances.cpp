@@ -7,6 +7,7 @@
 #include "catalogue/PictureStore.h"
 #include "preview/PreviewSelection.h"
 #include "tests/robustness/RobustnessSupport.h"
+#include "tests/support/HelperProgram.h"
 #include "tests/template/builtin/BuiltinTestSupport.h"
 
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include <set>
 
 using namespace vellomark;
+using namespace vellomark::testing;
 using namespace vellomark::robustness;
 
 class ConcurrentInstancesTest : public QObject
@@ -52,7 +54,7 @@ void ConcurrentInstancesTest::twoInstancesAtOnce()
         };
         std::vector<std::unique_ptr<QProcess>> instances;
         for (int instance = 0; instance < 2; ++instance) {
-            instances.push_back(startDriver(
+            instances.push_back(startHelper(
                 QStringLiteral(BUILDER_DRIVER),
                 {QStringLiteral("--documents"), documents, QStringLiteral("--temp"), temp,
                  QStringLiteral("--runs"), QString::number(clicksEach),
@@ -64,7 +66,7 @@ void ConcurrentInstancesTest::twoInstancesAtOnce()
         QVERIFY(writeFile(gate, "go"));
 
         for (int instance = 0; instance < 2; ++instance) {
-            const DriverRun run = finishDriver(*instances[size_t(instance)]);
+            const HelperRun run = finishHelper(*instances[size_t(instance)]);
             QCOMPARE(run.exitCode, 0);
             QCOMPARE(run.reports, QStringList());
             QCOMPARE(run.failures, QStringList());

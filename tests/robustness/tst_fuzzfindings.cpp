@@ -68,9 +68,8 @@ void FuzzFindingsTest::pictureFile()
     const QString path = writeFile(file);
     QVERIFY(!path.isEmpty());
 
-    const QString refusal = testing::refusalOf(path);
-    QVERIFY2(refusal.contains(QDir::toNativeSeparators(path)), qPrintable(refusal));
-    QVERIFY2(refusal.contains(cause), qPrintable(refusal));
+    QString refusal;
+    QVERIFY2(testing::refusedNaming(path, cause, refusal), qPrintable(refusal));
 }
 
 // A bitmap cut short is read as a whole picture. Qt's reader left the rows it never read

@@ -8,6 +8,7 @@
 
 #include "template/TemplateBuilder.h"
 #include "tests/robustness/RobustnessSupport.h"
+#include "tests/support/HelperProgram.h"
 #include "tests/support/BuilderRun.h"
 #include "tests/support/StubPresenter.h"
 #include "tests/template/RecordingPresentation.h"
@@ -217,11 +218,11 @@ void TemporaryFolderTest::fileSizeLimit()
 {
     QVERIFY(QDir().mkpath(path(QStringLiteral("temp"))));
     const TreeSnapshot before = snapshot(m_scratch->path());
-    const auto driver = startDriver(QStringLiteral(BUILDER_DRIVER),
+    const auto driver = startHelper(QStringLiteral(BUILDER_DRIVER),
                                     {QStringLiteral("--documents"), path(QStringLiteral("docs")),
                                      QStringLiteral("--temp"), path(QStringLiteral("temp")),
                                      QStringLiteral("--file-size-limit"), QStringLiteral("50000")});
-    const DriverRun run = finishDriver(*driver);
+    const HelperRun run = finishHelper(*driver);
 
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.reports.size(), 1);

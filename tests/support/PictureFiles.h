@@ -4,6 +4,7 @@
 #include "template/builtin/PictureFile.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QtEndian>
@@ -60,6 +61,14 @@ inline QString refusalOf(const QString& path)
     } catch (const presentation::AutomationError& e) {
         return QString::fromUtf8(e.what());
     }
+}
+
+// True when the engine refuses the file with a text that names it (with native
+// separators) and gives the cause; `refusal` gets what the engine said.
+inline bool refusedNaming(const QString& path, const QString& cause, QString& refusal)
+{
+    refusal = refusalOf(path);
+    return refusal.contains(QDir::toNativeSeparators(path)) && refusal.contains(cause);
 }
 
 } // namespace vellomark::testing

@@ -1,4 +1,4 @@
-#include "Motifs.h"
+#include "tools/backgrounds/Motifs.h"
 
 #include <QTransform>
 #include <algorithm>

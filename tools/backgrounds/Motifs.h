@@ -3,7 +3,7 @@
 // its own shading and, where it stands off the page, a soft shadow.
 #pragma once
 
-#include "Paint.h"
+#include "tools/backgrounds/Paint.h"
 
 #include <vector>
 

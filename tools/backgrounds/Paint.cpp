@@ -1,4 +1,4 @@
-#include "Paint.h"
+#include "tools/backgrounds/Paint.h"
 
 #include <QImage>
 #include <algorithm>

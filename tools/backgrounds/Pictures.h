@@ -1,7 +1,7 @@
 // One painter per built-in background, in catalogue order.
 #pragma once
 
-#include "Paint.h"
+#include "tools/backgrounds/Paint.h"
 
 namespace bg {
 

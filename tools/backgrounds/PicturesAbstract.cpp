@@ -1,7 +1,7 @@
 // Abstract patterns: Crimson Wave, Lime Wave, Shade Of Rainbow, Harmonic and
 // Spring Gems.
-#include "Motifs.h"
-#include "Pictures.h"
+#include "tools/backgrounds/Motifs.h"
+#include "tools/backgrounds/Pictures.h"
 
 #include <cmath>
 #include <numbers>

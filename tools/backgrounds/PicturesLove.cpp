@@ -1,7 +1,7 @@
 // Love: Pink Love, Love Note, Cherished Love, Sleepy Love Note, Pink Hearts and
 // Heart Notes.
-#include "Motifs.h"
-#include "Pictures.h"
+#include "tools/backgrounds/Motifs.h"
+#include "tools/backgrounds/Pictures.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,7 +1,7 @@
 // Nature: Meadow, Lilac Ice, Orange Still, Pink Butterflies, A Lucky Chance,
 // Lime Flower Burst, Life Peace, Blue Butterflies, Autumnal and Spring Down.
-#include "Motifs.h"
-#include "Pictures.h"
+#include "tools/backgrounds/Motifs.h"
+#include "tools/backgrounds/Pictures.h"
 
 #include <cmath>
 #include <numbers>

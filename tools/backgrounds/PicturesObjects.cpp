@@ -1,6 +1,6 @@
 // Things: Industry, How To Survive and All Aboard.
-#include "Motifs.h"
-#include "Pictures.h"
+#include "tools/backgrounds/Motifs.h"
+#include "tools/backgrounds/Pictures.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,6 +1,6 @@
 // Paper: Coffee Memo, Flower Memo, Ink Blot, Manuscript, Lucky Note and Green Seal.
-#include "Motifs.h"
-#include "Pictures.h"
+#include "tools/backgrounds/Motifs.h"
+#include "tools/backgrounds/Pictures.h"
 
 #include <QImage>
 #include <algorithm>

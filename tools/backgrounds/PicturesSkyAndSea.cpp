@@ -1,7 +1,7 @@
 // Sky, sea and space: Azure Burst, Blue Sky, Blue Kite, Blue Tide, Astronomic,
 // Seabreeze, Skydive, Blue Stars and Sea Sky.
-#include "Motifs.h"
-#include "Pictures.h"
+#include "tools/backgrounds/Motifs.h"
+#include "tools/backgrounds/Pictures.h"
 
 #include <cmath>
 #include <numbers>

@@ -9,8 +9,8 @@
 // against the readability rule and its size against the limit. With --wide the
 // contact sheet shows each widescreen picture beside its 4:3 rendition.
 
-#include "ContrastRule.h"
-#include "Pictures.h"
+#include "tests/support/ContrastRule.h"
+#include "tools/backgrounds/Pictures.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "IcoFile.h"
+#include "tools/icon/IcoFile.h"
 
 #include <QBuffer>
 #include <QtEndian>

@@ -9,7 +9,7 @@
 //
 //   vellomark-icon OUTDIR
 
-#include "IcoFile.h"
+#include "tools/icon/IcoFile.h"
 
 #include <QDir>
 #include <QFile>

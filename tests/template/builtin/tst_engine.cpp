@@ -77,6 +77,28 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The master's picture in the template file, or a null picture.
+QImage storedMasterPicture(const QString& target)
+{
+    return builtin::test::masterPicture(builtin::test::readZip(readFile(target)));
+}
+
+// Makes a presentation whose master shows the bitmap, written to the target when the
+// application is let go; `beforeRelease` runs while it is still held.
+void writeWithMasterPicture(const QString& bmp, const QString& target,
+                            const std::shared_ptr<builtin::EngineNotifier>& notifier,
+                            const std::function<void()>& beforeRelease = {})
+{
+    const auto presenter =
+        builtin::makeBuiltinPresenter(builtin::EngineSettings::forFile(target, notifier));
+    const auto app = presenter->createApplication();
+    app->presentations()->add(msoTrue);
+    app->setVisible(msoTrue);
+    app->activePresentation()->slideMaster()->background()->fill()->userPicture(utf8(bmp));
+    if (beforeRelease)
+        beforeRelease();
+}
+
 // The layout each slide of a written package uses, in slide order: 1 title, 2 content.
 QList<int> slideLayouts(const std::vector<builtin::test::ZipEntry>& entries)
 {
@@ -335,7 +357,7 @@ void BuiltinEngineTest::unreadablePictureIsNamed()
         }
     }
     // The failed step left the earlier picture in place.
-    const QImage stored = builtin::test::masterPicture(builtin::test::readZip(readFile(target)));
+    const QImage stored = storedMasterPicture(target);
     QVERIFY(!stored.isNull());
     QCOMPARE(stored, earlier);
 }
@@ -345,17 +367,11 @@ void BuiltinEngineTest::pictureIsReadAtOnce()
     const QImage picture = builtin::test::quadrantPicture(40, 30);
     const QString bmp = writeBmp(picture);
     const QString target = m_dir->filePath(u"later.potx"_s);
-    {
-        const auto presenter =
-            builtin::makeBuiltinPresenter(builtin::EngineSettings::forFile(target, m_notifier));
-        const auto app = presenter->createApplication();
-        app->presentations()->add(msoTrue);
-        app->setVisible(msoTrue);
-        app->activePresentation()->slideMaster()->background()->fill()->userPicture(utf8(bmp));
-        // The builder deletes its temporary picture before it lets go of the application.
-        QVERIFY(QFile::remove(bmp));
-    }
-    const QImage stored = builtin::test::masterPicture(builtin::test::readZip(readFile(target)));
+    // The builder deletes its temporary picture before it lets go of the application.
+    bool removed = false;
+    writeWithMasterPicture(bmp, target, m_notifier, [&] { removed = QFile::remove(bmp); });
+    QVERIFY(removed);
+    const QImage stored = storedMasterPicture(target);
     QVERIFY(!stored.isNull());
     QCOMPARE(stored, picture);
 }
@@ -376,15 +392,8 @@ void BuiltinEngineTest::everyKindOfBitmapKeepsItsPixels()
 
     const QString bmp = writeBmp(picture);
     const QString target = m_dir->filePath(u"kinds.potx"_s);
-    {
-        const auto presenter =
-            builtin::makeBuiltinPresenter(builtin::EngineSettings::forFile(target, m_notifier));
-        const auto app = presenter->createApplication();
-        app->presentations()->add(msoTrue);
-        app->setVisible(msoTrue);
-        app->activePresentation()->slideMaster()->background()->fill()->userPicture(utf8(bmp));
-    }
-    const QImage stored = builtin::test::masterPicture(builtin::test::readZip(readFile(target)));
+    writeWithMasterPicture(bmp, target, m_notifier);
+    const QImage stored = storedMasterPicture(target);
     QVERIFY(!stored.isNull());
     QCOMPARE(stored, picture.convertToFormat(QImage::Format_RGB32));
 }

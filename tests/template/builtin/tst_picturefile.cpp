@@ -170,9 +170,8 @@ void PictureFileTest::unreadableBitmapIsNamed()
 
     const QString path = writeFile(file);
     QVERIFY(!path.isEmpty());
-    const QString refusal = testing::refusalOf(path);
-    QVERIFY2(refusal.contains(QDir::toNativeSeparators(path)), qPrintable(refusal));
-    QVERIFY2(refusal.contains(cause), qPrintable(refusal));
+    QString refusal;
+    QVERIFY2(testing::refusedNaming(path, cause, refusal), qPrintable(refusal));
 }
 
 void PictureFileTest::otherPicturesAreReadByQt_data()

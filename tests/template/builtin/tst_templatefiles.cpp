@@ -1,5 +1,6 @@
 #include "core/Failure.h"
 #include "template/builtin/TemplateFile.h"
+#include "tests/support/HelperProgram.h"
 #include "tests/template/builtin/BuiltinTestSupport.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 
 using namespace vellomark;
 using namespace Qt::StringLiterals;
+using namespace vellomark::testing;
 
 class TemplateFilesTest : public QObject
 {
@@ -81,45 +83,10 @@ QString helperPath()
     return QStringLiteral(BUILTIN_TEMPLATE_WRITER);
 }
 
-struct HelperRun
-{
-    int exitCode = -1;
-    QStringList written;
-    QStringList failures;
-};
-
-// Runs the stand-alone writer; the caller waits with finish().
-std::unique_ptr<QProcess> startHelper(const QStringList& arguments)
-{
-    auto process = std::make_unique<QProcess>();
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(helperPath(), arguments);
-    return process;
-}
-
-HelperRun finish(QProcess& process)
-{
-    HelperRun run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');
-    for (const QString& line : lines) {
-        if (line.startsWith(u"written: "_s))
-            run.written.append(line.mid(9));
-        else if (line.startsWith(u"failed: "_s))
-            run.failures.append(line.mid(8));
-    }
-    return run;
-}
-
 HelperRun runHelper(const QStringList& arguments)
 {
-    const auto process = startHelper(arguments);
-    return finish(*process);
+    const auto process = startHelper(helperPath(), arguments);
+    return finishHelper(*process, 120000);
 }
 
 } // namespace
@@ -221,10 +188,10 @@ void TemplateFilesTest::concurrentWritersInThreads()
 void TemplateFilesTest::concurrentProgramInstances()
 {
     const QStringList arguments{u"--folder"_s, m_dir->path(), u"--count"_s, u"6"_s};
-    const auto first = startHelper(arguments);
-    const auto second = startHelper(arguments);
-    const HelperRun a = finish(*first);
-    const HelperRun b = finish(*second);
+    const auto first = startHelper(helperPath(), arguments);
+    const auto second = startHelper(helperPath(), arguments);
+    const HelperRun a = finishHelper(*first, 120000);
+    const HelperRun b = finishHelper(*second, 120000);
     QCOMPARE(a.exitCode, 0);
     QCOMPARE(b.exitCode, 0);
 
