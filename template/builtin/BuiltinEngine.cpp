@@ -1,5 +1,6 @@
 #include "template/builtin/BuiltinEngine.h"
 
+#include "template/DocumentObject.h"
 #include "template/builtin/Document.h"
 #include "template/builtin/PictureFile.h"
 #include "template/builtin/TemplateWriter.h"
@@ -93,29 +94,14 @@ private:
 using SessionPtr = std::shared_ptr<Session>;
 using PresentationPtr = std::shared_ptr<LivePresentation>;
 
-// What every object of a presentation holds: the session, which it keeps alive as the
-// objects of an automation server keep their application, and the presentation.
-class PresentationObject
+// An object of one of the application's presentations.
+class PresentationObject : public presentation::DocumentObject<Session, LivePresentation>
 {
 public:
-    PresentationObject(SessionPtr session, PresentationPtr presentation)
-        : m_session(std::move(session))
-        , m_presentation(std::move(presentation))
-    {}
+    using DocumentObject::DocumentObject;
 
 protected:
-    Document& document() const { return m_presentation->document; }
-
-    // A further object of the same presentation.
-    template <typename Object, typename... Arguments>
-    std::shared_ptr<Object> object(Arguments&&... arguments) const
-    {
-        return std::make_shared<Object>(m_session, m_presentation,
-                                        std::forward<Arguments>(arguments)...);
-    }
-
-    SessionPtr m_session;
-    PresentationPtr m_presentation;
+    Document& document() const { return m_document->document; }
 };
 
 class BuiltinColorFormat final : public PresentationObject, public presentation::ColorFormat
@@ -277,7 +263,7 @@ public:
         else
             fail("Slides.Add: layout " + std::to_string(layout) +
                  " is not available; use ppLayoutTitle (1) or ppLayoutText (2).");
-        slide.key = m_presentation->nextSlideKey++;
+        slide.key = m_document->nextSlideKey++;
         slides.insert(slides.begin() + (index - 1), slide);
     }
 

@@ -203,11 +203,7 @@ void appendMasterParts(std::vector<PackagePart>& parts, const Document& document
         relationships.add(officeRelationship(u"slideLayout"_s),
                           u"../slideLayouts/"_s + layoutPartName(SlideLayout::TitleAndContent))};
     relationships.add(officeRelationship(u"theme"_s), u"../theme/theme1.xml"_s);
-    const QString pictureName = media.nameOf(document.masterBackground);
-    const QString picture =
-        pictureName.isEmpty()
-            ? QString()
-            : relationships.add(officeRelationship(u"image"_s), u"../media/"_s + pictureName);
+    const QString picture = media.relationship(document.masterBackground, relationships);
 
     parts.push_back({u"ppt/slideMasters/slideMaster1.xml"_s,
                      xmlPartType + u"presentationml.slideMaster+xml"_s,

@@ -68,6 +68,14 @@ QString MediaParts::nameOf(const BackgroundFill& fill)
     return name;
 }
 
+QString MediaParts::relationship(const BackgroundFill& fill, Relationships& relationships)
+{
+    const QString name = nameOf(fill);
+    return name.isEmpty()
+               ? QString()
+               : relationships.add(officeRelationship(u"image"_s), u"../media/"_s + name);
+}
+
 void MediaParts::append(std::vector<PackagePart>& parts) const
 {
     for (const QImage* picture : m_pictures)

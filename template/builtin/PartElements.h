@@ -54,6 +54,9 @@ class MediaParts
 public:
     // The picture's part name ("image1.png") when the fill shows one, else empty.
     QString nameOf(const BackgroundFill& fill);
+    // The id of the fill's picture among the part's relationships, added when the fill
+    // shows one; else empty.
+    QString relationship(const BackgroundFill& fill, Relationships& relationships);
     void append(std::vector<PackagePart>& parts) const;
 
 private:

@@ -72,12 +72,9 @@ void appendSlideParts(std::vector<PackagePart>& parts, const Document& document,
         Relationships relationships;
         relationships.add(officeRelationship(u"slideLayout"_s),
                           u"../slideLayouts/"_s + layoutPartName(slide.layout));
-        const QString pictureName =
-            hasOwnBackground(slide) ? media.nameOf(slide.background) : QString();
-        const QString picture =
-            pictureName.isEmpty()
-                ? QString()
-                : relationships.add(officeRelationship(u"image"_s), u"../media/"_s + pictureName);
+        const QString picture = hasOwnBackground(slide)
+                                    ? media.relationship(slide.background, relationships)
+                                    : QString();
         parts.push_back({u"ppt/slides/"_s + name, slideType, slidePart(slide, picture), true});
         parts.push_back({u"ppt/slides/_rels/"_s + name + u".rels"_s, relationshipsType,
                          relationships.part(), true});

@@ -1,5 +1,6 @@
 #include "template/libreoffice/ImpressObjectModel.h"
 
+#include "template/DocumentObject.h"
 #include "template/libreoffice/OfficeConnection.h"
 
 #include <cerrno>
@@ -112,20 +113,9 @@ namespace {
 using SessionPtr = std::shared_ptr<ImpressSession>;
 using DocumentPtr = std::shared_ptr<ImpressDocument>;
 
-// What the objects of one presentation hold: the session, which keeps the connection
-// open while they live, and the presentation.
-class DocumentObject
-{
-public:
-    DocumentObject(SessionPtr session, DocumentPtr document)
-        : m_session(std::move(session))
-        , m_document(std::move(document))
-    {}
-
-protected:
-    SessionPtr m_session;
-    DocumentPtr m_document;
-};
+// An object of one of the application's presentations; the session keeps the connection
+// open while it lives.
+using ImpressObject = DocumentObject<ImpressSession, ImpressDocument>;
 
 void showWindow(ImpressSession& session, ImpressDocument& document, bool visible)
 {
@@ -287,12 +277,12 @@ private:
 
 // The fill of a master's background: in Impress the master page's background style,
 // which the master page shows and which is stored with it.
-class ImpressFill final : public DocumentObject, public FillFormat
+class ImpressFill final : public ImpressObject, public FillFormat
 {
 public:
     ImpressFill(SessionPtr session, DocumentPtr document,
                 Reference<css::beans::XMultiPropertySet> fill)
-        : DocumentObject(std::move(session), std::move(document))
+        : ImpressObject(std::move(session), std::move(document))
         , m_fill(std::move(fill))
     {}
 
@@ -389,12 +379,12 @@ private:
     Reference<css::beans::XMultiPropertySet> m_fill;
 };
 
-class ImpressBackground final : public DocumentObject, public ShapeRange
+class ImpressBackground final : public ImpressObject, public ShapeRange
 {
 public:
     ImpressBackground(SessionPtr session, DocumentPtr document,
                       Reference<css::beans::XMultiPropertySet> fill)
-        : DocumentObject(std::move(session), std::move(document))
+        : ImpressObject(std::move(session), std::move(document))
         , m_fill(std::move(fill))
     {}
 
@@ -408,12 +398,12 @@ private:
     Reference<css::beans::XMultiPropertySet> m_fill;
 };
 
-class ImpressMaster final : public DocumentObject, public Master
+class ImpressMaster final : public ImpressObject, public Master
 {
 public:
     ImpressMaster(SessionPtr session, DocumentPtr document,
                   Reference<css::beans::XPropertySet> masterPage)
-        : DocumentObject(std::move(session), std::move(document))
+        : ImpressObject(std::move(session), std::move(document))
         , m_masterPage(std::move(masterPage))
     {}
 
@@ -433,12 +423,12 @@ private:
     Reference<css::beans::XPropertySet> m_masterPage;
 };
 
-class ImpressSlideRange final : public DocumentObject, public SlideRange
+class ImpressSlideRange final : public ImpressObject, public SlideRange
 {
 public:
     ImpressSlideRange(SessionPtr session, DocumentPtr document,
                       std::vector<Reference<css::beans::XMultiPropertySet>> slides)
-        : DocumentObject(std::move(session), std::move(document))
+        : ImpressObject(std::move(session), std::move(document))
         , m_slides(std::move(slides))
     {}
 
@@ -504,10 +494,10 @@ private:
     std::vector<Reference<css::beans::XMultiPropertySet>> m_slides;
 };
 
-class ImpressSlides final : public DocumentObject, public Slides
+class ImpressSlides final : public ImpressObject, public Slides
 {
 public:
-    using DocumentObject::DocumentObject;
+    using ImpressObject::ImpressObject;
 
     void add(std::int32_t index, std::int32_t layout) override
     {
@@ -571,10 +561,10 @@ private:
     }
 };
 
-class ImpressPresentation final : public DocumentObject, public Presentation
+class ImpressPresentation final : public ImpressObject, public Presentation
 {
 public:
-    using DocumentObject::DocumentObject;
+    using ImpressObject::ImpressObject;
 
     std::shared_ptr<Slides> slides() override
     {

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -70,6 +71,14 @@ QImage uniform(int width, int height, QColor colour)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
+    return image;
+}
+
+// A white picture with a black rectangle.
+QImage whiteWithBlack(int width, int height, const QRect& black)
+{
+    QImage image = uniform(width, height, Qt::white);
+    QPainter(&image).fillRect(black, Qt::black);
     return image;
 }
 
@@ -165,11 +174,8 @@ void BackgroundFilesTest::contrastMeasure_data()
     QTest::newRow("darker grey fails")
         << uniform(800, 600, QColor(115, 115, 115)) << false << QPoint(64, 32);
 
-    QImage darkBody = uniform(800, 600, Qt::white);
+    QImage darkBody = whiteWithBlack(800, 600, QRect(384, 320, 32, 32));
     darkBody.setPixelColor(0, 0, Qt::black); // outside every zone: no effect
-    for (int y = 320; y < 352; ++y)
-        for (int x = 384; x < 416; ++x)
-            darkBody.setPixelColor(x, y, Qt::black);
     QTest::newRow("dark block in the body") << darkBody << false << QPoint(384, 320);
 
     // Black in the free margins is never measured.
@@ -183,11 +189,8 @@ void BackgroundFilesTest::contrastMeasure_data()
     QTest::newRow("dark margins only") << darkMargins << true << QPoint(64, 32);
 
     // A block that crosses a zone's edge (x = 40 at 800 wide) is not wholly inside it.
-    QImage straddling = uniform(800, 600, Qt::white);
-    for (int y = 0; y < 600; ++y)
-        for (int x = 32; x < 64; ++x)
-            straddling.setPixelColor(x, y, Qt::black);
-    QTest::newRow("block across the zone edge") << straddling << true << QPoint(64, 32);
+    QTest::newRow("block across the zone edge")
+        << whiteWithBlack(800, 600, QRect(32, 0, 32, 600)) << true << QPoint(64, 32);
 
     // The mean colour counts, not single pixels: half black, half white
     // averages to grey 128 (L = 0.216), which passes.
@@ -205,16 +208,10 @@ void BackgroundFilesTest::contrastMeasure_data()
     // The zones are fractions of the picture: on a 1280 x 720 picture the side
     // band is 64 pixels wide, so its first two block columns are never measured
     // and the first measured one starts at x = 64.
-    QImage wideMargin = uniform(1280, 720, Qt::white);
-    for (int y = 0; y < 720; ++y)
-        for (int x = 0; x < 64; ++x)
-            wideMargin.setPixelColor(x, y, Qt::black);
-    QTest::newRow("wide: dark side band") << wideMargin << true << QPoint(64, 32);
-    QImage wideTitle = uniform(1280, 720, Qt::white);
-    for (int y = 32; y < 64; ++y)
-        for (int x = 64; x < 96; ++x)
-            wideTitle.setPixelColor(x, y, Qt::black);
-    QTest::newRow("wide: dark block at the title's corner") << wideTitle << false << QPoint(64, 32);
+    QTest::newRow("wide: dark side band")
+        << whiteWithBlack(1280, 720, QRect(0, 0, 64, 720)) << true << QPoint(64, 32);
+    QTest::newRow("wide: dark block at the title's corner")
+        << whiteWithBlack(1280, 720, QRect(64, 32, 32, 32)) << false << QPoint(64, 32);
 }
 
 void BackgroundFilesTest::contrastMeasure()

@@ -176,46 +176,49 @@ void printUsage()
         "usage: vellomark-backgrounds OUTDIR [--wide] [--contact-sheet FILE.png] [--only N]\n");
 }
 
-QImage contactSheet(const std::vector<QImage>& pictures)
+// One cell a background, `columns` cells a row; each picture drawn at `height`, at its
+// width (4:3 pictures stretched to 4:3, as they will lie behind a slide), side by side.
+QImage sheetOf(const std::vector<std::vector<QImage>>& cells, const std::vector<int>& widths,
+               int height, int columns)
 {
-    // Each picture stretched to 4:3, as it will lie behind a slide.
-    const int columns = 6, thumbWidth = 320, thumbHeight = 240, gap = 14;
-    const int rows = int((pictures.size() + columns - 1) / columns);
-    QImage sheet(columns * (thumbWidth + gap) + gap, rows * (thumbHeight + gap) + gap,
+    const int inner = 6, gap = 18;
+    int cellWidth = -inner;
+    for (int width : widths)
+        cellWidth += width + inner;
+    const int rows = int((cells.size() + columns - 1) / columns);
+    QImage sheet(columns * (cellWidth + gap) + gap, rows * (height + gap) + gap,
                  QImage::Format_RGB32);
     sheet.fill(QColor(0x7a, 0x7f, 0x86));
     QPainter painter(&sheet);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const QRect cell(gap + int(i % columns) * (thumbWidth + gap),
-                         gap + int(i / columns) * (thumbHeight + gap), thumbWidth, thumbHeight);
-        painter.drawImage(cell, pictures[i].convertToFormat(QImage::Format_RGB32));
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        int x = gap + int(i % columns) * (cellWidth + gap);
+        const int y = gap + int(i / columns) * (height + gap);
+        for (std::size_t j = 0; j < cells[i].size() && j < widths.size(); ++j) {
+            painter.drawImage(QRect(x, y, widths[j], height),
+                              cells[i][j].convertToFormat(QImage::Format_RGB32));
+            x += widths[j] + inner;
+        }
     }
     return sheet;
 }
 
-// Each widescreen picture beside its 4:3 rendition, both as they will lie
-// behind a slide of their shape (the 4:3 one stretched to 4:3), at one height.
+// The backgrounds, six a row.
+QImage contactSheet(const std::vector<QImage>& pictures)
+{
+    std::vector<std::vector<QImage>> cells;
+    for (const QImage& picture : pictures)
+        cells.push_back({picture});
+    return sheetOf(cells, {320}, 240, 6);
+}
+
+// Each widescreen picture beside its 4:3 rendition, three pairs a row.
 QImage pairSheet(const std::vector<QImage>& fourThree, const std::vector<QImage>& sixteenNine)
 {
-    const int columns = 3, thumbHeight = 216, fourThreeWidth = 288, sixteenNineWidth = 384,
-              inner = 6, gap = 18;
-    const int pairWidth = fourThreeWidth + inner + sixteenNineWidth;
-    const int rows = int((sixteenNine.size() + columns - 1) / columns);
-    QImage sheet(columns * (pairWidth + gap) + gap, rows * (thumbHeight + gap) + gap,
-                 QImage::Format_RGB32);
-    sheet.fill(QColor(0x7a, 0x7f, 0x86));
-    QPainter painter(&sheet);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (std::size_t i = 0; i < sixteenNine.size(); ++i) {
-        const int x = gap + int(i % columns) * (pairWidth + gap);
-        const int y = gap + int(i / columns) * (thumbHeight + gap);
-        painter.drawImage(QRect(x, y, fourThreeWidth, thumbHeight),
-                          fourThree[i].convertToFormat(QImage::Format_RGB32));
-        painter.drawImage(QRect(x + fourThreeWidth + inner, y, sixteenNineWidth, thumbHeight),
-                          sixteenNine[i].convertToFormat(QImage::Format_RGB32));
-    }
-    return sheet;
+    std::vector<std::vector<QImage>> cells;
+    for (std::size_t i = 0; i < sixteenNine.size() && i < fourThree.size(); ++i)
+        cells.push_back({fourThree[i], sixteenNine[i]});
+    return sheetOf(cells, {288, 384}, 216, 3);
 }
 
 } // namespace
