@@ -30,6 +30,16 @@ struct Options
         QStringLiteral("The presentation application to drive: auto (the default), builtin, "
                        "libreoffice or powerpoint."),
         QStringLiteral("name"), QStringLiteral("auto")};
+    const QCommandLineOption slides{
+        QStringLiteral("slides"),
+        QStringLiteral("The slides' shape: 4:3 or 16:9 (13.333 x 7.5 in). Without it, the shape "
+                       "last chosen in the window (at first 4:3)."),
+        QStringLiteral("shape")};
+    const QCommandLineOption view{
+        QStringLiteral("view"),
+        QStringLiteral("How the preview shows the picture: actual-size (scrolled and dragged) or "
+                       "whole-slide. Without it, the view last chosen in the window."),
+        QStringLiteral("view")};
     const QCommandLineOption list{QStringLiteral("list"),
                                   QStringLiteral("Prints the 39 backgrounds, one a line.")};
     const QCommandLineOption exportOption{
@@ -44,7 +54,7 @@ Options::Options()
     parser.setApplicationDescription(
         QStringLiteral("Turns one of 39 built-in background pictures into a presentation "
                        "template.\nWithout options the window opens."));
-    parser.addOptions({help, version, presenter, list, exportOption});
+    parser.addOptions({help, version, presenter, slides, view, list, exportOption});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The template file that --export writes."),
                                  QStringLiteral("[FILE]"));
@@ -90,6 +100,19 @@ CommandLine parseCommandLine(const QStringList& arguments)
     if (!presenterNames().contains(result.presenter)) {
         return usageError(QStringLiteral("Unknown presenter \"%1\": choose one of %2.")
                               .arg(result.presenter, presenterNames().join(QStringLiteral(", "))));
+    }
+    if (parser.isSet(options.slides)) {
+        result.slideShape = slideShapeNamed(parser.value(options.slides));
+        if (!result.slideShape)
+            return usageError(QStringLiteral("Unknown slide shape \"%1\": choose 4:3 or 16:9.")
+                                  .arg(parser.value(options.slides)));
+    }
+    if (parser.isSet(options.view)) {
+        result.previewView = previewViewNamed(parser.value(options.view));
+        if (!result.previewView)
+            return usageError(
+                QStringLiteral("Unknown view \"%1\": choose actual-size or whole-slide.")
+                    .arg(parser.value(options.view)));
     }
 
     const QStringList files = parser.positionalArguments();

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/Settings.h"
+
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace vellomark {
 
@@ -22,6 +25,9 @@ struct CommandLine
     QString presenter = QStringLiteral("auto");
     int exportNumber = 0;
     QString exportFile;
+    // Settings given for this run; without them the remembered ones hold.
+    std::optional<SlideShape> slideShape;
+    std::optional<PreviewView> previewView;
     QString text; // what is wrong with the command line
 };
 

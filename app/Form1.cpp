@@ -12,11 +12,17 @@
 #include "preview/PreviewSelection.h"
 #include "preview/PreviewViewport.h"
 #include "preview/PreviewWidgets.h"
+#include "preview/WholeSlideView.h"
 #include "template/TemplateBuilder.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QShortcut>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -61,8 +67,11 @@ constexpr Place kPicture2{120, 2280, 7545, 5535};
 constexpr Place kPushButton1{120, 8180, 7800, 405};
 constexpr Place kListView1{120, 120, 7800, 1815};
 constexpr Place kLabel1{120, 2040, 690, 225};
+// The strip between the list and the preview, right of the label, holds the settings.
+constexpr Place kSlideControls{870, 1950, 7050, 315};
 
 constexpr qreal kWindowFontPoints = 9.0;
+constexpr qreal kSlideControlsFontPoints = 8.0;
 constexpr qreal kButtonFontPoints = 11.25;
 
 QFont arialBold(qreal points)
@@ -130,6 +139,10 @@ Form1::Form1(Form1Environment environment)
         qFatal("Form1 needs a reporter and a presenter");
     if (!m_environment.skinEngine)
         m_environment.skinEngine = std::make_unique<SkinFramework>();
+    if (!m_environment.settings) {
+        m_ownSettings = std::make_unique<Settings>();
+        m_environment.settings = m_ownSettings.get();
+    }
 
     setWindowTitle(QStringLiteral("Form1"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/vellomark-32.png")));
@@ -139,6 +152,7 @@ Form1::Form1(Form1Environment environment)
     setMouseTracking(true);
 
     createControls();
+    createSlideControls();
     placeControls();
     connectEvents();
     describeControls();
@@ -221,10 +235,9 @@ void Form1::createControls()
     m_vBar = std::make_unique<ScrollBarAdapter>(*VScroll1);
     m_viewport = std::make_unique<PreviewViewport>(*Picture1, *Picture2, *m_hBar, *m_vBar);
     m_builder = std::make_unique<TemplateBuilder>(
-        *m_environment.presenter, BuilderInputs{[this] { return m_list->rowCount(); },
-                                                [this] {
-                                                    return Picture1->boxImage();
-                                                }});
+        *m_environment.presenter,
+        BuilderInputs{[this] { return m_list->rowCount(); }, [this] { return Picture1->boxImage(); },
+                      [this] { return m_environment.settings->slideShape(); }});
 
     // Tab order: Text1, ListView1, Picture2, PushButton1, Label1, Picture1, VScroll1,
     // HScroll1. The label takes no focus; Text1, first, holds it when the window opens.
@@ -237,6 +250,49 @@ void Form1::createControls()
     QWidget::setTabOrder(VScroll1, HScroll1);
 }
 
+// The slide shape as two buttons of which one is down, and the whole-slide view as a
+// button that stays down; a smaller font than the window's leaves the strip room.
+void Form1::createSlideControls()
+{
+    m_slideControls = new QWidget(this);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(kSlideControlsFontPoints);
+    m_slideControls->setFont(font);
+    auto* layout = new QHBoxLayout(m_slideControls);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addStretch(1);
+
+    const auto button = [this](const QString& text) {
+        auto* button = new QToolButton(m_slideControls);
+        button->setText(text);
+        button->setCheckable(true);
+        button->setAutoRaise(false);
+        button->setFocusPolicy(Qt::StrongFocus);
+        return button;
+    };
+    m_standardShape = button(slideShapeName(SlideShape::Standard));
+    m_widescreenShape = button(slideShapeName(SlideShape::Widescreen));
+    m_shapes = new QButtonGroup(this);
+    m_shapes->setExclusive(true);
+    m_shapes->addButton(m_standardShape);
+    m_shapes->addButton(m_widescreenShape);
+    layout->addWidget(m_standardShape);
+    layout->addWidget(m_widescreenShape);
+    layout->addSpacing(6);
+
+    m_wholeSlide = button(QStringLiteral("Whole slide"));
+    m_wholeSlide->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    layout->addWidget(m_wholeSlide);
+
+    m_wholeSlideView = new WholeSlideView(Picture2->client());
+    m_wholeSlideView->hide();
+
+    const SlideShape shape = m_environment.settings->slideShape();
+    (shape == SlideShape::Widescreen ? m_widescreenShape : m_standardShape)->setChecked(true);
+    m_wholeSlide->setChecked(m_environment.settings->previewView() == PreviewView::WholeSlide);
+}
+
 void Form1::placeControls()
 {
     Text1->setGeometry(kText1.pixels());
@@ -247,6 +303,7 @@ void Form1::placeControls()
     PushButton1->setGeometry(kPushButton1.pixels());
     ListView1->setGeometry(kListView1.pixels());
     Label1->setGeometry(kLabel1.pixels());
+    m_slideControls->setGeometry(kSlideControls.pixels());
 }
 
 // Every event of the window and the procedure that handles it.
@@ -268,6 +325,18 @@ void Form1::connectEvents()
                                    Picture1_MouseMove(button, shift, x, y);
                                });
     connect(PushButton1, &QPushButton::clicked, this, &Form1::PushButton1_Click);
+
+    // Beyond the thirteen: the slide shape, the view, the wheel over the preview
+    // (eventFilter).
+    connect(m_standardShape, &QToolButton::clicked, this,
+            [this] { chooseSlideShape(SlideShape::Standard); });
+    connect(m_widescreenShape, &QToolButton::clicked, this,
+            [this] { chooseSlideShape(SlideShape::Widescreen); });
+    connect(m_wholeSlide, &QToolButton::toggled, this, [this](bool whole) {
+        choosePreviewView(whole ? PreviewView::WholeSlide : PreviewView::ActualSize);
+    });
+    Picture2->client()->installEventFilter(this);
+    Picture1->installEventFilter(this);
 
     // The pointer feedback: Form_MouseMove (mouseMoveEvent), ListView1_MouseMove and
     // PushButton1_MouseMove (eventFilter). Closing: Form_Unload (closeEvent).
@@ -293,6 +362,17 @@ void Form1::describeControls()
     VScroll1->setAccessibleName(QStringLiteral("Scroll the preview vertically"));
     VScroll1->setAccessibleDescription(
         QStringLiteral("Moves the background picture up and down inside the preview"));
+    m_standardShape->setAccessibleName(QStringLiteral("4:3 slides"));
+    m_standardShape->setToolTip(
+        QStringLiteral("Make 4:3 slides (10 x 7.5 in), the shape of classic presentations"));
+    m_widescreenShape->setAccessibleName(QStringLiteral("16:9 slides"));
+    m_widescreenShape->setToolTip(QStringLiteral(
+        "Make 16:9 slides (13.333 x 7.5 in), the shape today's presentations have"));
+    m_wholeSlide->setAccessibleName(QStringLiteral("Whole slide"));
+    m_wholeSlide->setToolTip(QStringLiteral(
+        "Show the whole slide as the template will have it (Ctrl+0); off, the picture at its "
+        "own size"));
+    m_wholeSlideView->setAccessibleName(QStringLiteral("The whole slide"));
     PushButton1->setAccessibleName(PushButton1->text());
     PushButton1->setAccessibleDescription(QStringLiteral(
         "Makes a new presentation whose slide master carries the background in the preview"));
@@ -347,9 +427,14 @@ void Form1::Form_Load()
     // Lines 128 to 234.
     FillBackgroundList(trap, *ListView1, *m_stores);
 
-    if (trap.test(236, [&] { return ListView1->topLevelItemCount() >= 1; }))
-        trap.step(238, [&] { Picture1->setPicture(m_stores->imageList1.picture(1)); });
+    if (trap.test(236, [&] { return ListView1->topLevelItemCount() >= 1; })) {
+        trap.step(238, [&] {
+            Picture1->setPicture(
+                m_stores->imageList1.picture(1, m_environment.settings->slideShape()));
+        });
+    }
     trap.step(240, [&] { m_viewport->SetUpPreviewScroll(); });
+    applyPreviewView();
     trap.step(242, [&] {
         CheckPowerPointInstalled(*m_environment.presenter, m_environment.presenceActions);
     });
@@ -384,8 +469,74 @@ void Form1::ApplySkin()
 void Form1::ListView1_ItemClick()
 {
     runUntrapped("ListView1_ItemClick", [this] {
-        vellomark::ListView1_ItemClick(*m_list, *m_stores, *Picture1, *m_viewport);
+        vellomark::ListView1_ItemClick(*m_list, *m_stores, *Picture1, *m_viewport,
+                                       m_environment.settings->slideShape());
+        const StorePick pick = pickPicture(m_list->selectedPosition());
+        m_shownBackground = m_stores->store(pick.store).numberAt(pick.index);
     });
+    applyPreviewView();
+}
+
+// The background shown anew, as a row click shows it: at the corner, the bars set up.
+void Form1::showBackground(int number)
+{
+    runUntrapped("showBackground", [this, number] {
+        Picture1->setPicture(
+            m_stores->library.picture(number, m_environment.settings->slideShape()));
+        m_viewport->SetUpPreviewScroll();
+    });
+    applyPreviewView();
+}
+
+void Form1::chooseSlideShape(SlideShape shape)
+{
+    (shape == SlideShape::Widescreen ? m_widescreenShape : m_standardShape)->setChecked(true);
+    if (shape == m_environment.settings->slideShape())
+        return;
+    m_environment.settings->chooseSlideShape(shape);
+    if (!Picture1->picture().isNull())
+        showBackground(m_shownBackground);
+}
+
+void Form1::choosePreviewView(PreviewView view)
+{
+    m_wholeSlide->setChecked(view == PreviewView::WholeSlide);
+    m_environment.settings->choosePreviewView(view);
+    applyPreviewView();
+}
+
+// The whole-slide view lies over the picture box, which keeps its place and the bars
+// their values: back in the actual-size view, everything is where it was.
+void Form1::applyPreviewView()
+{
+    const bool whole = m_environment.settings->previewView() == PreviewView::WholeSlide;
+    if (whole) {
+        m_wholeSlideView->setGeometry(Picture2->client()->rect());
+        m_wholeSlideView->showSlide(Picture1->boxImage(), m_environment.settings->slideShape());
+        m_wholeSlideView->show();
+        m_wholeSlideView->raise();
+    } else {
+        m_wholeSlideView->hide();
+    }
+    Picture1->setVisible(!whole);
+    HScroll1->setEnabled(!whole && m_viewport->state().HScrollStep != 0);
+    VScroll1->setEnabled(!whole && m_viewport->state().VScrollStep != 0);
+}
+
+// The wheel scrolls the actual-size view: downwards and upwards, or sideways with Shift or
+// a sideways wheel; three bar units a notch, as a bar scrolls under the wheel itself.
+bool Form1::scrollByWheel(QWheelEvent* event)
+{
+    if (m_environment.settings->previewView() == PreviewView::WholeSlide)
+        return true;
+    const QPoint delta = event->angleDelta();
+    const bool sideways =
+        (event->modifiers() & Qt::ShiftModifier) || std::abs(delta.x()) > std::abs(delta.y());
+    QScrollBar* bar = sideways ? HScroll1 : VScroll1;
+    const int notches = (sideways && delta.x() != 0 ? delta.x() : delta.y()) / 120;
+    if (bar->isEnabled() && notches != 0)
+        bar->setValue(bar->value() - 3 * notches);
+    return true;
 }
 
 void Form1::HScroll1_Change()
@@ -484,6 +635,8 @@ void Form1::mouseMoveEvent(QMouseEvent* event)
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Wheel && (watched == Picture1 || watched == Picture2->client()))
+        return scrollByWheel(static_cast<QWheelEvent*>(event));
     if (event->type() == QEvent::MouseMove) {
         if (watched == PushButton1)
             PushButton1_MouseMove();

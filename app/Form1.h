@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Settings.h"
 #include "app/SkinFramework.h"
 #include "catalogue/PictureStore.h"
 #include "template/PresenceCheck.h"
@@ -13,10 +14,12 @@
 #include <utility>
 #include <vector>
 
+class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
+class QToolButton;
 class QTreeWidget;
 
 namespace vellomark {
@@ -28,13 +31,16 @@ class ProcedureErrorReporter;
 class ScrollBarAdapter;
 class TemplateBuilder;
 class ViewportFrame;
+class WholeSlideView;
 
 // What the window is given rather than what it makes: where reports go, which
-// presentation application the button drives, the skin engine and how the program ends.
+// presentation application the button drives, the person's settings, the skin engine and
+// how the program ends.
 struct Form1Environment
 {
     ProcedureErrorReporter* reporter = nullptr;
     presentation::Presenter* presenter = nullptr;
+    Settings* settings = nullptr;
     std::unique_ptr<SkinEngine> skinEngine;
     QString programFolder;
     PresenceCheckActions presenceActions;
@@ -73,6 +79,10 @@ public:
     void ListView1_MouseMove();
     void PushButton1_MouseMove();
 
+    // The slide shape and the preview's view, as the person chooses them in the window.
+    void chooseSlideShape(SlideShape shape);
+    void choosePreviewView(PreviewView view);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -80,6 +90,7 @@ protected:
 
 private:
     void createControls();
+    void createSlideControls();
     void placeControls();
     void connectEvents();
     void describeControls();
@@ -88,6 +99,9 @@ private:
     void applyPointer();
     void setMousePointer(int pointer);
     void watchMouseMoves(QWidget* control);
+    void showBackground(int number);
+    void applyPreviewView();
+    bool scrollByWheel(QWheelEvent* event);
     // The controls that start-up's skin walks, in the window's order.
     QList<QWidget*> controls() const;
 
@@ -116,6 +130,16 @@ private:
     QLabel* Label1 = nullptr;
     SkinEngine* SkinFramework1 = nullptr;
 
+    // Beyond the thirteen: the slide shape, the preview's view.
+    QWidget* m_slideControls = nullptr;
+    QToolButton* m_standardShape = nullptr;
+    QToolButton* m_widescreenShape = nullptr;
+    QButtonGroup* m_shapes = nullptr;
+    QToolButton* m_wholeSlide = nullptr;
+    WholeSlideView* m_wholeSlideView = nullptr;
+    // The background the preview shows (1 at start-up), shown anew in another shape.
+    int m_shownBackground = 1;
+
     std::unique_ptr<PictureStores> m_stores; // ImageList1, ImageList2 and ImageList3
     std::unique_ptr<BackgroundListView> m_list;
     std::unique_ptr<ScrollBarAdapter> m_hBar;
@@ -125,6 +149,7 @@ private:
     int m_mousePointer = kDefaultPointer;
     std::optional<QCursor> m_mouseIcon;
     std::vector<std::pair<QPointer<QWidget>, std::optional<QCursor>>> m_ownPointers;
+    std::unique_ptr<Settings> m_ownSettings; // when the environment brings none
 };
 
 // The program folder's file with this tail ("x/o.cjs", "HAND-M.CUR").

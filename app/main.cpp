@@ -5,6 +5,7 @@
 #include "app/Form1.h"
 #include "app/MessageBoxReporter.h"
 #include "app/ProcedureIdentity.h"
+#include "app/Settings.h"
 #include "catalogue/BackgroundCatalogue.h"
 #include "catalogue/PictureStore.h"
 #include "core/LargeMemory.h"
@@ -86,8 +87,19 @@ int listBackgrounds()
     return EXIT_SUCCESS;
 }
 
+// The settings of this run: what is remembered, with the command line's values over it.
+std::unique_ptr<Settings> settingsFor(const CommandLine& commandLine)
+{
+    std::unique_ptr<Settings> settings = Settings::remembered();
+    if (commandLine.slideShape)
+        settings->overrideSlideShape(*commandLine.slideShape);
+    if (commandLine.previewView)
+        settings->overridePreviewView(*commandLine.previewView);
+    return settings;
+}
+
 // The builder's steps for one background with the built-in engine, writing the file.
-int exportTemplate(int number, const QString& file)
+int exportTemplate(int number, const QString& file, SlideShape shape)
 {
     // The picture, the decoder's own buffers, the bitmap read back and the compressed
     // picture: about four times the largest picture's 5 MB of pixels.
@@ -101,18 +113,20 @@ int exportTemplate(int number, const QString& file)
                                          [&] {
                                              const StorePick pick = pickPicture(number);
                                              const PictureStore& store = stores.store(pick.store);
-                                             QImage picture = store.picture(pick.index);
+                                             QImage picture = store.picture(pick.index, shape);
                                              // No window shows it: once the builder has written the
                                              // picture, its memory can take the one read back.
-                                             stores.library.forget(store.numberAt(pick.index));
+                                             stores.library.forget(store.numberAt(pick.index),
+                                                                   shape);
                                              return picture;
-                                         }});
+                                         },
+                                         [shape] { return shape; }});
     Trap trap(reporter, QString::fromUtf16(procedure::PushButton1Click));
     builder.PushButton1_Click(trap);
     return reporter.count() == 0 && !notifier->failed ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
-int runWindow(const QString& presenterName)
+int runWindow(const QString& presenterName, Settings& settings)
 {
     MessageBoxReporter reporter;
     auto presenter = createPresenter(presenterName, builtin::EngineSettings::forDocumentsFolder(
@@ -121,6 +135,7 @@ int runWindow(const QString& presenterName)
     Form1Environment environment;
     environment.reporter = &reporter;
     environment.presenter = presenter.get();
+    environment.settings = &settings;
     environment.programFolder = QCoreApplication::applicationDirPath();
     environment.presenceActions.showMessage = [](const QString& message) {
         QMessageBox box(QMessageBox::NoIcon, applicationTitle(), message, QMessageBox::Ok);
@@ -179,7 +194,8 @@ int main(int argc, char* argv[])
             return listBackgrounds();
         case CommandLine::Action::Export:
             // The template is written and closed by now.
-            endProgramNow(exportTemplate(commandLine.exportNumber, commandLine.exportFile));
+            endProgramNow(exportTemplate(commandLine.exportNumber, commandLine.exportFile,
+                                         settingsFor(commandLine)->slideShape()));
         case CommandLine::Action::UsageError:
         case CommandLine::Action::Window:
             break;
@@ -191,5 +207,6 @@ int main(int argc, char* argv[])
 
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("app.vellomark.Vellomark"));
-    return runWindow(commandLine.presenter);
+    const std::unique_ptr<Settings> settings = settingsFor(commandLine);
+    return runWindow(commandLine.presenter, *settings);
 }

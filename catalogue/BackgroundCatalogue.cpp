@@ -53,10 +53,12 @@ QString backgroundRowText(int number, const QString& name)
     return u"Background " + QString::number(number) + u" - " + name;
 }
 
-QString backgroundResourcePath(const BackgroundEntry& entry)
+QString backgroundResourcePath(const BackgroundEntry& entry, SlideShape shape)
 {
     const QString slug = QString::fromUtf16(entry.name).toLower().replace(u' ', u'-');
-    return QStringLiteral(":/backgrounds/%1-%2.jpg")
+    return QStringLiteral(":/%1/%2-%3.jpg")
+        .arg(shape == SlideShape::Widescreen ? QStringLiteral("backgrounds-wide")
+                                             : QStringLiteral("backgrounds"))
         .arg(entry.number, 2, 10, QLatin1Char('0'))
         .arg(slug);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SlideShape.h"
+
 #include <QString>
 #include <array>
 
@@ -23,7 +25,10 @@ const std::array<BackgroundEntry, kBackgroundCount>& backgroundCatalogue();
 // "Background 25 - Lime Flower Burst".
 QString backgroundRowText(int number, const QString& name);
 
-// The embedded file of a background: ":/backgrounds/25-lime-flower-burst.jpg".
-QString backgroundResourcePath(const BackgroundEntry& entry);
+// The embedded file of a background in the slide shape: ":/backgrounds/25-lime-flower-burst.jpg"
+// (4:3, the picture the program has always shown) or its widescreen rendition
+// ":/backgrounds-wide/25-lime-flower-burst.jpg" (16:9).
+QString backgroundResourcePath(const BackgroundEntry& entry,
+                               SlideShape shape = SlideShape::Standard);
 
 } // namespace vellomark

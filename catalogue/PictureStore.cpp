@@ -12,15 +12,34 @@ namespace vellomark {
 
 namespace {
 
-QString resourcePath(int number)
-{
-    return backgroundResourcePath(backgroundCatalogue().at(number - 1));
-}
-
 void checkNumber(int number)
 {
     if (number < 1 || number > kBackgroundCount)
         throw Failure(QStringLiteral("There is no background number %1").arg(number));
+}
+
+// The number and shape of a slot.
+int numberOf(int slot)
+{
+    return slot % kBackgroundCount + 1;
+}
+
+SlideShape shapeOf(int slot)
+{
+    return slot < kBackgroundCount ? SlideShape::Standard : SlideShape::Widescreen;
+}
+
+QString resourcePath(int number, SlideShape shape)
+{
+    return backgroundResourcePath(backgroundCatalogue().at(number - 1), shape);
+}
+
+// "background 25", or "the 16:9 rendition of background 25", for messages.
+QString pictureName(int number, SlideShape shape)
+{
+    return shape == SlideShape::Widescreen
+               ? QStringLiteral("the 16:9 rendition of background %1").arg(number)
+               : QStringLiteral("background %1").arg(number);
 }
 
 } // namespace
@@ -40,21 +59,25 @@ PictureLibrary::~PictureLibrary()
         m_worker.join();
 }
 
-QByteArray PictureLibrary::fileBytes(int number)
+int PictureLibrary::slotOf(int number, SlideShape shape)
 {
     checkNumber(number);
-    QFile file(resourcePath(number));
+    return number - 1 + (shape == SlideShape::Widescreen ? kBackgroundCount : 0);
+}
+
+QByteArray PictureLibrary::fileBytes(int number, SlideShape shape)
+{
+    checkNumber(number);
+    QFile file(resourcePath(number, shape));
     if (!file.open(QIODevice::ReadOnly))
-        throw Failure(
-            QStringLiteral("The picture of background %1 is missing from the program (%2)")
-                .arg(number)
-                .arg(file.errorString()));
+        throw Failure(QStringLiteral("The picture of %1 is missing from the program (%2)")
+                          .arg(pictureName(number, shape), file.errorString()));
     return file.readAll();
 }
 
-bool PictureLibrary::isProgressive(int number)
+bool PictureLibrary::isProgressive(int number, SlideShape shape)
 {
-    const QByteArray bytes = fileBytes(number);
+    const QByteArray bytes = fileBytes(number, shape);
     // Walk the marker segments up to the first start-of-frame marker.
     qsizetype at = 2;
     while (at + 4 <= bytes.size() && static_cast<uchar>(bytes[at]) == 0xFF) {
@@ -70,9 +93,9 @@ bool PictureLibrary::isProgressive(int number)
     return false;
 }
 
-void PictureLibrary::decodeInto(int number, QImage& image, QString& failure)
+void PictureLibrary::decodeInto(int slot, QImage& image, QString& failure)
 {
-    QFile file(resourcePath(number));
+    QFile file(resourcePath(numberOf(slot), shapeOf(slot)));
     QImageReader reader(&file, "jpeg");
     reader.setAutoDetectImageFormat(false); // it is a JPEG: no need to load every image plugin
     // The decoder fills a picture made beforehand when it has the right size and format;
@@ -83,25 +106,24 @@ void PictureLibrary::decodeInto(int number, QImage& image, QString& failure)
             preferLargePages(image.bits(), std::size_t(image.sizeInBytes()));
     }
     if (!reader.read(&image)) {
-        failure = QStringLiteral("The picture of background %1 cannot be decoded: %2")
-                      .arg(number)
-                      .arg(reader.errorString());
+        failure = QStringLiteral("The picture of %1 cannot be decoded: %2")
+                      .arg(pictureName(numberOf(slot), shapeOf(slot)), reader.errorString());
         image = QImage();
     }
 }
 
-QImage PictureLibrary::picture(int number)
+QImage PictureLibrary::picture(int number, SlideShape shape)
 {
-    checkNumber(number);
+    const int index = slotOf(number, shape);
     std::unique_lock lock(m_mutex);
-    Slot& slot = m_slots[number - 1];
+    Slot& slot = m_slots[index];
     m_changed.wait(lock, [&] { return slot.state != State::Decoding; });
     if (slot.state == State::Absent) {
         slot.state = State::Decoding;
         lock.unlock();
         QImage image;
         QString failure;
-        decodeInto(number, image, failure);
+        decodeInto(index, image, failure);
         lock.lock();
         slot.image = image;
         slot.failure = failure;
@@ -115,15 +137,15 @@ QImage PictureLibrary::picture(int number)
     }
     slot.lastUse = ++m_clock;
     const QImage image = slot.image;
-    trimCache(number);
+    trimCache(index);
     return image;
 }
 
-void PictureLibrary::forget(int number)
+void PictureLibrary::forget(int number, SlideShape shape)
 {
-    checkNumber(number);
+    const int index = slotOf(number, shape);
     std::lock_guard lock(m_mutex);
-    Slot& slot = m_slots[number - 1];
+    Slot& slot = m_slots[index];
     if (slot.state == State::Ready && !slot.keep)
         slot = Slot{};
 }
@@ -139,14 +161,16 @@ std::size_t PictureLibrary::cachedBytes()
     return used;
 }
 
-void PictureLibrary::prefetch(const std::vector<int>& numbers)
+void PictureLibrary::prefetch(const std::vector<int>& numbers, SlideShape shape)
 {
     {
         std::lock_guard lock(m_mutex);
         for (int number : numbers) {
-            if (number >= 1 && number <= kBackgroundCount &&
-                m_slots[number - 1].state == State::Absent)
-                m_queue.push_back(number);
+            if (number < 1 || number > kBackgroundCount)
+                continue;
+            const int index = slotOf(number, shape);
+            if (m_slots[index].state == State::Absent)
+                m_queue.push_back(index);
         }
         if (!m_worker.joinable() && !m_queue.empty())
             m_worker = std::thread([this] { workerLoop(); });
@@ -161,17 +185,17 @@ void PictureLibrary::workerLoop()
         m_changed.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
         if (m_stopping)
             return;
-        const int number = m_queue.front();
+        const int index = m_queue.front();
         m_queue.erase(m_queue.begin());
-        Slot& slot = m_slots[number - 1];
+        Slot& slot = m_slots[index];
         if (slot.state != State::Absent)
             continue;
         slot.state = State::Decoding;
         lock.unlock();
         QImage image;
         QString failure;
-        decodeInto(number, image, failure);
-        const bool keep = failure.isEmpty() && isProgressive(number);
+        decodeInto(index, image, failure);
+        const bool keep = failure.isEmpty() && isProgressive(numberOf(index), shapeOf(index));
         lock.lock();
         slot.image = image;
         slot.failure = failure;
@@ -189,12 +213,12 @@ void PictureLibrary::trimCache(int justUsed)
     for (;;) {
         std::size_t used = 0;
         Slot* oldest = nullptr;
-        for (int i = 0; i < kBackgroundCount; ++i) {
+        for (int i = 0; i < int(m_slots.size()); ++i) {
             Slot& slot = m_slots[i];
             if (slot.state != State::Ready || slot.keep)
                 continue;
             used += static_cast<std::size_t>(slot.image.sizeInBytes());
-            if (i + 1 != justUsed && (!oldest || slot.lastUse < oldest->lastUse))
+            if (i != justUsed && (!oldest || slot.lastUse < oldest->lastUse))
                 oldest = &slot;
         }
         if (used <= m_budget || !oldest)
@@ -210,7 +234,7 @@ PictureStore::PictureStore(QString name, PictureLibrary& library, int firstNumbe
     , m_count(count)
 {}
 
-QImage PictureStore::picture(int position) const
+QImage PictureStore::picture(int position, SlideShape shape) const
 {
     if (position < 1 || position > m_count) {
         throw Failure(QStringLiteral("%1 has no picture at position %2: it holds pictures 1 to %3")
@@ -218,7 +242,7 @@ QImage PictureStore::picture(int position) const
                           .arg(position)
                           .arg(m_count));
     }
-    return m_library.picture(numberAt(position));
+    return m_library.picture(numberAt(position), shape);
 }
 
 const PictureStore& PictureStores::store(int index) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SlideShape.h"
+
 #include <QImage>
 #include <QString>
 #include <array>
@@ -23,25 +25,26 @@ public:
     PictureLibrary(const PictureLibrary&) = delete;
     PictureLibrary& operator=(const PictureLibrary&) = delete;
 
-    // The decoded picture of background number 1..39; throws Failure when the embedded
-    // file is missing or cannot be decoded. Waits for a decode already under way.
-    QImage picture(int number);
+    // The decoded picture of background number 1..39 in the slide shape (its 4:3 picture
+    // or its widescreen rendition); throws Failure when the embedded file is missing or
+    // cannot be decoded. Waits for a decode already under way.
+    QImage picture(int number, SlideShape shape = SlideShape::Standard);
 
     // Lets go of the decoded picture of a background unless it is kept for good or being
     // decoded; the next picture() decodes it again.
-    void forget(int number);
+    void forget(int number, SlideShape shape = SlideShape::Standard);
 
     // Decodes the pictures on the worker thread, in this order, unless already held.
-    void prefetch(const std::vector<int>& numbers);
+    void prefetch(const std::vector<int>& numbers, SlideShape shape = SlideShape::Standard);
 
     // Bytes of decoded pictures held apart from those kept for good.
     std::size_t cachedBytes();
 
     // The embedded JPEG bytes of a background, exactly as they were added.
-    static QByteArray fileBytes(int number);
+    static QByteArray fileBytes(int number, SlideShape shape = SlideShape::Standard);
 
     // True when the embedded file of the background is a progressive JPEG.
-    static bool isProgressive(int number);
+    static bool isProgressive(int number, SlideShape shape = SlideShape::Standard);
 
 private:
     enum class State
@@ -59,13 +62,15 @@ private:
         bool keep = false;
     };
 
-    static void decodeInto(int number, QImage& image, QString& failure);
+    // One slot a picture: the 39 4:3 pictures, then the 39 widescreen renditions.
+    static int slotOf(int number, SlideShape shape);
+    static void decodeInto(int slot, QImage& image, QString& failure);
     void trimCache(int justUsed);
     void workerLoop();
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::array<Slot, 39> m_slots;
+    std::array<Slot, 2 * 39> m_slots;
     std::vector<int> m_queue;
     std::uint64_t m_clock = 0;
     std::size_t m_budget;
@@ -83,8 +88,9 @@ public:
     const QString& name() const { return m_name; }
     int count() const { return m_count; }
 
-    // The picture at a position from 1 to count(); throws Failure outside that range.
-    QImage picture(int position) const;
+    // The picture at a position from 1 to count(), in the slide shape; throws Failure
+    // outside that range.
+    QImage picture(int position, SlideShape shape = SlideShape::Standard) const;
 
     // The background number of a position (no range check).
     int numberAt(int position) const { return m_firstNumber + position - 1; }

@@ -17,7 +17,7 @@ StorePick pickPicture(qint32 position)
 }
 
 void ListView1_ItemClick(const BackgroundListControl& list, const PictureStores& stores,
-                         PictureBoxControl& picture1, PreviewViewport& viewport)
+                         PictureBoxControl& picture1, PreviewViewport& viewport, SlideShape shape)
 {
     if (list.rowCount() <= 0)
         return;
@@ -27,7 +27,7 @@ void ListView1_ItemClick(const BackgroundListControl& list, const PictureStores&
         throw Failure(QStringLiteral("No row of the background list is selected"));
 
     const StorePick pick = pickPicture(position);
-    picture1.setPicture(stores.store(pick.store).picture(pick.index));
+    picture1.setPicture(stores.store(pick.store).picture(pick.index, shape));
 
     viewport.SetUpPreviewScroll();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SlideShape.h"
+
 #include <QtGlobal>
 
 namespace vellomark {
@@ -20,9 +22,11 @@ struct StorePick
 // only picture.
 StorePick pickPicture(qint32 position);
 
-// A row of the list was clicked: the preview shows that row's background at the
-// viewport's top-left corner, with the bars set up anew. Failures go to the caller.
+// A row of the list was clicked: the preview shows that row's background (its rendition
+// for the slide shape) at the viewport's top-left corner, with the bars set up anew.
+// Failures go to the caller.
 void ListView1_ItemClick(const BackgroundListControl& list, const PictureStores& stores,
-                         PictureBoxControl& picture1, PreviewViewport& viewport);
+                         PictureBoxControl& picture1, PreviewViewport& viewport,
+                         SlideShape shape = SlideShape::Standard);
 
 } // namespace vellomark

@@ -87,6 +87,9 @@ class Presentation
 public:
     virtual ~Presentation() = default;
     virtual std::shared_ptr<Slides> slides() = 0;
+    // Sizes every slide and master, in points (720 x 540 is 4:3, 960 x 540 16:9); the
+    // placeholders keep their places in proportion to the slide.
+    virtual void setSlideSize(float widthPoints, float heightPoints) = 0;
     // A tri-state: 0 when the presentation has no title master.
     virtual std::int32_t hasTitleMaster() = 0;
     virtual std::shared_ptr<Master> titleMaster() = 0;

@@ -83,6 +83,8 @@ void TemplateBuilder::PushButton1_Click(Trap& trap)
     std::shared_ptr<Application> application;
 
     if (trap.test(104, [&] { return m_inputs.listItemCount() > 0; })) {
+        // Read once, so that the picture and the slides agree even if it changes meanwhile.
+        const SlideShape shape = m_inputs.slideShape ? m_inputs.slideShape() : kDefaultSlideShape;
         QString picturePath;
         trap.step(106, [&] { picturePath = writeTemporaryPicture(m_inputs.previewImage()); });
 
@@ -94,6 +96,12 @@ void TemplateBuilder::PushButton1_Click(Trap& trap)
                 newPresentation = required(application, "The presentation application")
                                       .presentations()
                                       ->add(msoTrue);
+            });
+            // 113: the slides take the chosen shape before there are any.
+            trap.step(113, [&] {
+                const SlidePoints size = slidePoints(shape);
+                required(newPresentation, "The new presentation")
+                    .setSlideSize(size.width, size.height);
             });
             trap.step(114, [&] {
                 required(newPresentation, "The new presentation").slides()->add(1, ppLayoutTitle);

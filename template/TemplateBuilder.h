@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SlideShape.h"
 #include "template/Presenter.h"
 
 #include <QImage>
@@ -11,11 +12,13 @@ namespace vellomark {
 class Trap;
 
 // What the template builder takes from the window: the number of rows of the
-// background list and the picture that the preview box holds (the whole box).
+// background list, the picture that the preview box holds (the whole box) and the shape
+// the slides get (4:3 when not given).
 struct BuilderInputs
 {
     std::function<int()> listItemCount;
     std::function<QImage()> previewImage;
+    std::function<SlideShape()> slideShape;
 };
 
 // The click handler of "Start Creating Template": writes the previewed picture to a

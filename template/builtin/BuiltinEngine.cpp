@@ -41,6 +41,15 @@ bool triState(std::int32_t value, const char* member)
          " is not a valid value; use msoTrue (-1) or msoFalse (0).");
 }
 
+// A slide's side in EMU: from 1 to 56 inches, as presentation applications allow.
+qint64 slideLength(float points, const char* member)
+{
+    if (!(points >= 72.0f && points <= 4032.0f))
+        fail(std::string(member) + ": " + QString::number(double(points)).toStdString() +
+             " is out of range; it must be from 72 to 4032 points (1 to 56 inches).");
+    return std::llround(double(points) * double(emuPerPoint));
+}
+
 class WarningNotifier : public EngineNotifier
 {
 public:
@@ -285,6 +294,13 @@ public:
     using PresentationObject::PresentationObject;
 
     std::shared_ptr<presentation::Slides> slides() override { return object<BuiltinSlides>(); }
+
+    // Sizes are whole EMU; the placeholders are laid out for the size when it is written.
+    void setSlideSize(float widthPoints, float heightPoints) override
+    {
+        document().slideSize = {slideLength(widthPoints, "PageSetup.SlideWidth"),
+                                slideLength(heightPoints, "PageSetup.SlideHeight")};
+    }
 
     std::int32_t hasTitleMaster() override { return presentation::msoFalse; }
 

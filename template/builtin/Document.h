@@ -63,10 +63,24 @@ struct Slide
     int key = 0;
 };
 
+// The slides' size, in EMU (12700 a point).
+struct SlideSize
+{
+    qint64 width = 9144000; // 10 in: 4:3, the size until the presentation is sized
+    qint64 height = 6858000;
+
+    bool operator==(const SlideSize&) const = default;
+};
+
+inline constexpr qint64 emuPerPoint = 12700;
+inline constexpr SlideSize standardSlideSize{9144000, 6858000};    // 4:3, 10 x 7.5 in
+inline constexpr SlideSize widescreenSlideSize{12192000, 6858000}; // 16:9, 13.333 x 7.5 in
+
 struct Document
 {
     std::vector<Slide> slides;
     BackgroundFill masterBackground;
+    SlideSize slideSize;
 };
 
 struct DocumentProperties

@@ -122,8 +122,8 @@ QByteArray slideMasterPart(const Document& document, const QStringList& layouts,
     background(x, document.masterBackground, pictureRelationship);
     x.start(u"p:spTree"_s);
     groupShapeProperties(x);
-    masterPlaceholder(x, Placeholder::Title, 2, titleBox);
-    masterPlaceholder(x, Placeholder::MasterBody, 3, bodyBox);
+    masterPlaceholder(x, Placeholder::Title, 2, frameBox(kTitleFrame, document.slideSize));
+    masterPlaceholder(x, Placeholder::MasterBody, 3, frameBox(kBodyFrame, document.slideSize));
     x.end();
     x.end();
     masterColourMap(x);
@@ -161,7 +161,7 @@ void layoutPlaceholder(XmlPart& x, Placeholder placeholder, int shapeId, const B
     x.end();
 }
 
-QByteArray slideLayoutPart(SlideLayout layout)
+QByteArray slideLayoutPart(SlideLayout layout, const SlideSize& size)
 {
     const bool title = layout == SlideLayout::Title;
     XmlPart x;
@@ -174,14 +174,15 @@ QByteArray slideLayoutPart(SlideLayout layout)
     x.start(u"p:spTree"_s);
     groupShapeProperties(x);
     if (title) {
-        layoutPlaceholder(x, Placeholder::CentredTitle, 2, centredTitleBox,
+        layoutPlaceholder(x, Placeholder::CentredTitle, 2, frameBox(kCentredTitleFrame, size),
                           u"Click to edit Master title style"_s);
-        layoutPlaceholder(x, Placeholder::Subtitle, 3, subtitleBox,
+        layoutPlaceholder(x, Placeholder::Subtitle, 3, frameBox(kSubtitleFrame, size),
                           u"Click to edit Master subtitle style"_s);
     } else {
-        layoutPlaceholder(x, Placeholder::Title, 2, titleBox,
+        layoutPlaceholder(x, Placeholder::Title, 2, frameBox(kTitleFrame, size),
                           u"Click to edit Master title style"_s);
-        layoutPlaceholder(x, Placeholder::Body, 3, bodyBox, u"Click to edit Master text styles"_s);
+        layoutPlaceholder(x, Placeholder::Body, 3, frameBox(kBodyFrame, size),
+                          u"Click to edit Master text styles"_s);
     }
     x.end();
     x.end();
@@ -215,7 +216,8 @@ void appendMasterParts(std::vector<PackagePart>& parts, const Document& document
         Relationships layoutRelationships;
         layoutRelationships.add(officeRelationship(u"slideMaster"_s),
                                 u"../slideMasters/slideMaster1.xml"_s);
-        parts.push_back({u"ppt/slideLayouts/"_s + name, layoutType, slideLayoutPart(layout), true});
+        parts.push_back({u"ppt/slideLayouts/"_s + name, layoutType,
+                         slideLayoutPart(layout, document.slideSize), true});
         parts.push_back({u"ppt/slideLayouts/_rels/"_s + name + u".rels"_s, relationshipsType,
                          layoutRelationships.part(), true});
     }

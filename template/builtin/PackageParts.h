@@ -22,8 +22,4 @@ struct PackagePart
 std::vector<PackagePart> packageParts(const Document& document,
                                       const DocumentProperties& properties, PackageKind kind);
 
-// The size of the 4:3 slides, in EMU.
-inline constexpr qint64 slideWidthEmu = 9144000;
-inline constexpr qint64 slideHeightEmu = 6858000;
-
 } // namespace vellomark::builtin

@@ -4,6 +4,7 @@
 // written with, the placeholders and their boxes, backgrounds, text levels, the
 // relationships a part keeps and the pictures the package holds.
 
+#include "core/SlideShape.h"
 #include "template/builtin/Document.h"
 #include "template/builtin/PackageParts.h"
 #include "template/builtin/XmlPart.h"
@@ -70,17 +71,12 @@ struct Box
     qint64 x, y, cx, cy;
 };
 
-// A box from its share of the slide in thousandths.
-constexpr Box slideShare(qint64 x, qint64 y, qint64 cx, qint64 cy)
+// A placeholder's frame on a slide of the size.
+constexpr Box frameBox(const SlideFrame& frame, const SlideSize& size)
 {
-    return {slideWidthEmu * x / 1000, slideHeightEmu * y / 1000, slideWidthEmu * cx / 1000,
-            slideHeightEmu * cy / 1000};
+    return {size.width * frame.left / 1000, size.height * frame.top / 1000,
+            size.width * frame.width / 1000, size.height * frame.height / 1000};
 }
-
-inline constexpr Box titleBox = slideShare(50, 40, 900, 167);
-inline constexpr Box bodyBox = slideShare(50, 233, 900, 660);
-inline constexpr Box centredTitleBox = slideShare(75, 310, 850, 210);
-inline constexpr Box subtitleBox = slideShare(150, 567, 700, 255);
 
 // What each placeholder kind is called and how it is marked.
 enum class Placeholder

@@ -33,10 +33,12 @@ QByteArray presentationPart(const Document& document, const QString& master,
             x.empty(u"p:sldId"_s, {{u"id"_s, number(firstSlideId + i)}, {u"r:id"_s, slides[i]}});
         x.end();
     }
-    x.empty(u"p:sldSz"_s, {{u"cx"_s, number(slideWidthEmu)},
-                           {u"cy"_s, number(slideHeightEmu)},
-                           {u"type"_s, u"screen4x3"_s}});
-    x.empty(u"p:notesSz"_s, {{u"cx"_s, number(slideHeightEmu)}, {u"cy"_s, number(slideWidthEmu)}});
+    const SlideSize& size = document.slideSize;
+    x.empty(u"p:sldSz"_s, {{u"cx"_s, number(size.width)},
+                           {u"cy"_s, number(size.height)},
+                           {u"type"_s, size == standardSlideSize ? std::optional(u"screen4x3"_s)
+                                                                 : std::nullopt}});
+    x.empty(u"p:notesSz"_s, {{u"cx"_s, u"6858000"_s}, {u"cy"_s, u"9144000"_s}});
     x.start(u"p:defaultTextStyle"_s);
     plainTextLevels(x);
     x.end();

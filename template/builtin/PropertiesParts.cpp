@@ -48,6 +48,16 @@ void headingPair(XmlPart& x, const QString& heading, int count)
     x.end();
 }
 
+// How presentation applications name the slide size in the document's properties.
+QString presentationFormat(const SlideSize& size)
+{
+    if (size == standardSlideSize)
+        return u"On-screen Show (4:3)"_s;
+    if (size == widescreenSlideSize)
+        return u"Widescreen"_s;
+    return u"Custom"_s;
+}
+
 QByteArray appPropertiesPart(const Document& document, const QString& creator)
 {
     XmlPart x;
@@ -59,7 +69,7 @@ QByteArray appPropertiesPart(const Document& document, const QString& creator)
     x.textElement(u"TotalTime"_s, u"0"_s);
     x.textElement(u"Words"_s, u"0"_s);
     x.textElement(u"Application"_s, creator);
-    x.textElement(u"PresentationFormat"_s, u"On-screen Show (4:3)"_s);
+    x.textElement(u"PresentationFormat"_s, presentationFormat(document.slideSize));
     x.textElement(u"Paragraphs"_s, u"0"_s);
     x.textElement(u"Slides"_s, number(qint64(document.slides.size())));
     x.textElement(u"Notes"_s, u"0"_s);

@@ -12,6 +12,7 @@
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/beans/XPropertySetInfo.hpp>
 #include <com/sun/star/container/XNameContainer.hpp>
 #include <com/sun/star/drawing/BitmapMode.hpp>
 #include <com/sun/star/drawing/FillStyle.hpp>
@@ -19,6 +20,8 @@
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
 #include <com/sun/star/drawing/XMasterPageTarget.hpp>
 #include <com/sun/star/drawing/XMasterPagesSupplier.hpp>
+#include <com/sun/star/drawing/XShape.hpp>
+#include <com/sun/star/drawing/XShapes.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
@@ -561,6 +564,30 @@ private:
     }
 };
 
+// Impress's screen formats are 28 cm wide.
+constexpr sal_Int32 kPageWidth = 28000;
+
+// Moves and sizes a page's placeholders by the factors. Called inside a call.
+void scalePlaceholders(const Reference<css::drawing::XShapes>& page, double scaleX, double scaleY)
+{
+    for (sal_Int32 i = 0; i < page->getCount(); ++i) {
+        const Reference<css::drawing::XShape> shape(page->getByIndex(i), UNO_QUERY_THROW);
+        const Reference<css::beans::XPropertySet> properties(shape, UNO_QUERY);
+        bool placeholder = false;
+        if (!properties.is() ||
+            !properties->getPropertySetInfo()->hasPropertyByName("IsPresentationObject") ||
+            !(properties->getPropertyValue("IsPresentationObject") >>= placeholder) || !placeholder)
+            continue;
+        const css::awt::Point at = shape->getPosition();
+        const css::awt::Size size = shape->getSize();
+        const auto scaled = [](sal_Int32 length, double factor) {
+            return static_cast<sal_Int32>(std::lround(length * factor));
+        };
+        shape->setSize(css::awt::Size(scaled(size.Width, scaleX), scaled(size.Height, scaleY)));
+        shape->setPosition(css::awt::Point(scaled(at.X, scaleX), scaled(at.Y, scaleY)));
+    }
+}
+
 class ImpressPresentation final : public ImpressObject, public Presentation
 {
 public:
@@ -570,6 +597,50 @@ public:
     {
         m_session->throwIfClosed("reach the slides");
         return std::make_shared<ImpressSlides>(m_session, m_document);
+    }
+
+    // Impress keeps its pages 28 cm wide, as its own screen formats are, with the height
+    // in the slide's proportions (4:3: 28000 x 21000, 16:9: 28000 x 15750 in 1/100 mm). A
+    // new size moves no shape, so the masters' and the slides' placeholders are put where
+    // Impress places them on a new presentation of that size: in the same proportions.
+    void setSlideSize(float widthPoints, float heightPoints) override
+    {
+        if (!(widthPoints >= 72.0f && widthPoints <= 4032.0f && heightPoints >= 72.0f &&
+              heightPoints <= 4032.0f)) {
+            throw AutomationError(
+                "LibreOffice Impress could not size the slides: " + std::to_string(widthPoints) +
+                " x " + std::to_string(heightPoints) +
+                " points is not a slide size (1 to 56 inches a side)");
+        }
+        const sal_Int32 width = kPageWidth;
+        const auto height = static_cast<sal_Int32>(
+            std::lround(double(kPageWidth) * double(heightPoints) / double(widthPoints)));
+        m_session->call("size the slides", [&] {
+            const Reference<css::drawing::XDrawPages> masters(
+                Reference<css::drawing::XMasterPagesSupplier>(m_document->model, UNO_QUERY_THROW)
+                    ->getMasterPages(),
+                UNO_SET_THROW);
+            const Reference<css::beans::XPropertySet> first(masters->getByIndex(0),
+                                                            UNO_QUERY_THROW);
+            sal_Int32 oldWidth = 0;
+            sal_Int32 oldHeight = 0;
+            first->getPropertyValue("Width") >>= oldWidth;
+            first->getPropertyValue("Height") >>= oldHeight;
+            if (oldWidth <= 0 || oldHeight <= 0)
+                throw AutomationError("LibreOffice Impress could not size the slides: the "
+                                      "pages have no size");
+            // Every page and master takes the size of one.
+            first->setPropertyValue("Width", Any(width));
+            first->setPropertyValue("Height", Any(height));
+            const double scaleX = double(width) / oldWidth;
+            const double scaleY = double(height) / oldHeight;
+            for (const auto& pages : {masters, m_document->slides}) {
+                for (sal_Int32 i = 0; i < pages->getCount(); ++i)
+                    scalePlaceholders(
+                        Reference<css::drawing::XShapes>(pages->getByIndex(i), UNO_QUERY_THROW),
+                        scaleX, scaleY);
+            }
+        });
     }
 
     std::int32_t hasTitleMaster() override

@@ -158,6 +158,13 @@ public:
     {
         return std::make_shared<PptSlides>(getObject(*m_object, "Slides"));
     }
+    // PageSetup scales the placeholders with the slides.
+    void setSlideSize(float widthPoints, float heightPoints) override
+    {
+        const ObjectPtr pageSetup = getObject(*m_object, "PageSetup");
+        pageSetup->put("SlideWidth", widthPoints);
+        pageSetup->put("SlideHeight", heightPoints);
+    }
     std::int32_t hasTitleMaster() override { return m_object->get("HasTitleMaster").toInt32(); }
     std::shared_ptr<presentation::Master> titleMaster() override
     {

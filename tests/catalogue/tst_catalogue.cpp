@@ -116,6 +116,7 @@ private slots:
     void embeddedPictures_data()
     {
         QTest::addColumn<int>("number");
+        QTest::addColumn<SlideShape>("shape");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("progressive");
         QTest::addColumn<int>("components");
@@ -133,8 +134,11 @@ private slots:
                 size = {1280, 1024};
             if (n == 20)
                 size = {799, 598};
-            QTest::addRow("%d %s", n, qPrintable(QString::fromUtf16(entry.name)))
-                << n << size << (n == 4 || n == 15) << (n == 36 ? 1 : 3);
+            const QByteArray name = QString::fromUtf16(entry.name).toUtf8();
+            QTest::addRow("%d %s", n, name.constData())
+                << n << SlideShape::Standard << size << (n == 4 || n == 15) << (n == 36 ? 1 : 3);
+            QTest::addRow("%d %s, 16:9", n, name.constData())
+                << n << SlideShape::Widescreen << QSize(1280, 720) << false << (n == 36 ? 1 : 3);
         }
     }
 
@@ -143,24 +147,27 @@ private slots:
     void embeddedPictures()
     {
         QFETCH(int, number);
+        QFETCH(SlideShape, shape);
         QFETCH(QSize, size);
         QFETCH(bool, progressive);
         QFETCH(int, components);
 
         const BackgroundEntry& entry = backgroundCatalogue()[number - 1];
-        const QByteArray embedded = PictureLibrary::fileBytes(number);
-        QFile committed(QStringLiteral(VELLOMARK_BACKGROUNDS_DIR "/") +
-                        backgroundResourcePath(entry).section(u'/', -1));
+        const QByteArray embedded = PictureLibrary::fileBytes(number, shape);
+        QFile committed((shape == SlideShape::Widescreen
+                             ? QStringLiteral(VELLOMARK_WIDE_BACKGROUNDS_DIR "/")
+                             : QStringLiteral(VELLOMARK_BACKGROUNDS_DIR "/")) +
+                        backgroundResourcePath(entry, shape).section(u'/', -1));
         QVERIFY(committed.open(QIODevice::ReadOnly));
         QVERIFY(embedded == committed.readAll());
 
         const Coding coding = jpegCoding(embedded);
         QCOMPARE(coding.progressive, progressive);
         QCOMPARE(coding.components, components);
-        QCOMPARE(PictureLibrary::isProgressive(number), progressive);
+        QCOMPARE(PictureLibrary::isProgressive(number, shape), progressive);
 
         PictureStores stores;
-        const QImage picture = stores.store(entry.store).picture(entry.storeIndex);
+        const QImage picture = stores.store(entry.store).picture(entry.storeIndex, shape);
         QCOMPARE(picture.size(), size);
         if (components == 1)
             QVERIFY(picture.isGrayscale());
@@ -181,6 +188,19 @@ private slots:
         PictureLibrary fresh;
         QCOMPARE(progressive, fresh.picture(15));
         QCOMPARE(library.picture(36), fresh.picture(36));
+    }
+
+    // A background's two renditions are two pictures, each decoded and forgotten on its own.
+    void renditionsAreHeldApart()
+    {
+        PictureLibrary library;
+        const QImage standard = library.picture(8);
+        const QImage wide = library.picture(8, SlideShape::Widescreen);
+        QCOMPARE(standard.size(), QSize(1024, 768));
+        QCOMPARE(wide.size(), QSize(1280, 720));
+        library.forget(8, SlideShape::Widescreen);
+        QCOMPARE(library.cachedBytes(), std::size_t(standard.sizeInBytes()));
+        QCOMPARE(library.picture(8, SlideShape::Widescreen), wide);
     }
 
     // Only recent pictures stay decoded: looking at all 39 keeps the cache to its budget.

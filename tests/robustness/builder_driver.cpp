@@ -133,7 +133,8 @@ int main(int argc, char* argv[])
                                          [&] {
                                              const StorePick pick = pickPicture(background);
                                              return stores.store(pick.store).picture(pick.index);
-                                         }});
+                                         },
+                                         {}});
     stores.store(pickPicture(background).store).picture(pickPicture(background).index);
 
     if (parser.isSet(sizeLimit) && !testing::limitFileSize(parser.value(sizeLimit).toLongLong())) {

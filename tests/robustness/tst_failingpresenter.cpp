@@ -80,11 +80,15 @@ private:
     int& m_released;
 };
 
+// Every line of the run from the first, 113 (the slides' size) among them.
 QList<qint32> everyLineFrom(qint32 first)
 {
     QList<qint32> lines;
-    for (qint32 line = first; line <= 150; line += 2)
+    for (qint32 line = first; line <= 150; line += 2) {
         lines << line;
+        if (line == 112)
+            lines << 113;
+    }
     return lines;
 }
 

@@ -20,16 +20,14 @@ inline void clickButton(TemplateBuilder& builder, ProcedureErrorReporter& report
     builder.PushButton1_Click(trap);
 }
 
-// The builder over a list of `rows` rows with `picture` in the preview; every report of
-// its clicks is kept.
+// The builder over a list of `rows` rows with `picture` in the preview and slides of
+// `shape`; every report of its clicks is kept.
 struct BuilderRun
 {
     BuilderRun(presentation::Presenter& presenter, QImage shown)
         : picture(std::move(shown))
         , builder(presenter, BuilderInputs{[this] { return rows; },
-                                           [this] {
-                                               return picture;
-                                           }})
+                                           [this] { return picture; }, [this] { return shape; }})
     {}
 
     void click() { clickButton(builder, reporter); }
@@ -37,6 +35,7 @@ struct BuilderRun
     RecordingReporter reporter;
     int rows = 39;
     QImage picture;
+    SlideShape shape = SlideShape::Standard;
     TemplateBuilder builder;
 };
 

@@ -179,6 +179,11 @@ public:
         m_j->record(QStringLiteral("Presentation.Slides"));
         return std::make_shared<RecSlides>(m_j);
     }
+    void setSlideSize(float width, float height) override
+    {
+        m_j->record(
+            QStringLiteral("Presentation.SlideSize(%1,%2)").arg(double(width)).arg(double(height)));
+    }
     std::int32_t hasTitleMaster() override
     {
         m_j->record(QStringLiteral("Presentation.HasTitleMaster"));

@@ -19,13 +19,21 @@ using namespace vellomark::testing;
 
 namespace {
 
-const QStringList kSlideMasterRun{
-    QStringLiteral("Application.Presentations"),   QStringLiteral("Presentations.Add(-1)"),
-    QStringLiteral("Presentation.Slides"),         QStringLiteral("Slides.Add(1,1)"),
-    QStringLiteral("Presentation.Slides"),         QStringLiteral("Slides.Add(2,2)"),
-    QStringLiteral("Application.Visible=-1"),      QStringLiteral("Application.ActivePresentation"),
-    QStringLiteral("Presentation.HasTitleMaster"),
-};
+// Up to the test for a title master, with the slides sized as the shape asks.
+QStringList slideMasterRun(const QString& slideSize = QStringLiteral("720,540"))
+{
+    return {QStringLiteral("Application.Presentations"),
+            QStringLiteral("Presentations.Add(-1)"),
+            u"Presentation.SlideSize(" + slideSize + u')',
+            QStringLiteral("Presentation.Slides"),
+            QStringLiteral("Slides.Add(1,1)"),
+            QStringLiteral("Presentation.Slides"),
+            QStringLiteral("Slides.Add(2,2)"),
+            QStringLiteral("Application.Visible=-1"),
+            QStringLiteral("Application.ActivePresentation"),
+            QStringLiteral("Presentation.HasTitleMaster")};
+}
+const QStringList kSlideMasterRun = slideMasterRun();
 
 QStringList fillSteps(const QString& master)
 {
@@ -101,11 +109,15 @@ QList<qint32> lines(std::initializer_list<qint32> list)
     return QList<qint32>(list);
 }
 
+// The lines from first to last; line 113, which sizes the slides, among them.
 QList<qint32> range(qint32 first, qint32 last)
 {
     QList<qint32> result;
-    for (qint32 line = first; line <= last; line += 2)
+    for (qint32 line = first; line <= last; line += 2) {
         result.append(line);
+        if (line == 112 && last > 112)
+            result.append(113);
+    }
     return result;
 }
 
@@ -118,13 +130,25 @@ class TemplateBuilderTest : public QObject
 private slots:
     void cleanup() { qunsetenv("TEMP"); }
 
+    void runWithoutTitleMaster_data()
+    {
+        QTest::addColumn<SlideShape>("shape");
+        QTest::addColumn<QString>("slideSize");
+        QTest::newRow("4:3") << SlideShape::Standard << QStringLiteral("720,540");
+        QTest::newRow("16:9") << SlideShape::Widescreen << QStringLiteral("960,540");
+    }
+
     void runWithoutTitleMaster()
     {
+        QFETCH(SlideShape, shape);
+        QFETCH(QString, slideSize);
         Run run;
+        run.shape = shape;
         run.click();
         QVERIFY(run.reporter.reports.isEmpty());
-        QCOMPARE(run.journal->operations,
-                 kSlideMasterRun + fillSteps(QStringLiteral("SlideMaster")) + kSlideRangeSteps);
+        QCOMPARE(run.journal->operations, slideMasterRun(slideSize) +
+                                              fillSteps(QStringLiteral("SlideMaster")) +
+                                              kSlideRangeSteps);
         QCOMPARE(run.journal->picture.convertToFormat(QImage::Format_RGB32), run.picture);
         QVERIFY(!run.builder.busy());
         QVERIFY(run.leftInTemp().isEmpty());
@@ -147,7 +171,8 @@ private slots:
         QTest::addColumn<QList<qint32>>("expected");
 
         const QList<QList<qint32>> table{
-            lines({112, 114, 116}), lines({112, 114, 116}), // presentations, add
+            lines({112, 113, 114, 116}), lines({112, 113, 114, 116}), // presentations, add
+            lines({113}),                                              // the slides' size
             lines({114}),           lines({114}),
             lines({116}),           lines({116}),    // the two slides
             lines({118}),                            // visible
@@ -192,7 +217,7 @@ private slots:
         run.presenter.create = nullptr;
         run.click();
         QCOMPARE(run.reporter.lines(), range(110, 150));
-        QCOMPARE(run.reporter.reports.size(), 21);
+        QCOMPARE(run.reporter.reports.size(), 22);
         QCOMPARE(run.reporter.reports.first().description,
                  QStringLiteral("Cannot create the stub application"));
         QVERIFY(!run.builder.busy());
@@ -303,9 +328,7 @@ private slots:
         Run run;
         TemplateBuilder builder(
             run.presenter, BuilderInputs{[]() -> int { throw Failure(QStringLiteral("no list")); },
-                                         [&] {
-                                             return run.picture;
-                                         }});
+                                         [&] { return run.picture; }, {}});
         clickButton(builder, run.reporter);
         QCOMPARE(run.reporter.lines(), lines({104}));
         QVERIFY(run.journal->operations.contains(QStringLiteral("Fill.UserPicture")));

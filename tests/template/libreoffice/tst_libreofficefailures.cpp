@@ -51,6 +51,7 @@ public:
     {
         return std::make_shared<SlidesHook>(m_real->slides(), m_hook);
     }
+    void setSlideSize(float width, float height) override { m_real->setSlideSize(width, height); }
     std::int32_t hasTitleMaster() override { return m_real->hasTitleMaster(); }
     std::shared_ptr<Master> titleMaster() override { return m_real->titleMaster(); }
     std::shared_ptr<Master> slideMaster() override { return m_real->slideMaster(); }

@@ -49,13 +49,17 @@ QStringList masterBackground(const QString& master, const QString& picture)
     };
 }
 
-QStringList wholeRun(bool titleMaster, const QString& picture)
+QStringList wholeRun(bool titleMaster, const QString& picture, SlideShape shape)
 {
     const QString slides = App + u".Presentations.Add.Slides";
     QStringList run{
         u"create " + App,
         u"get " + App + u".Presentations",
         u"call " + App + u".Presentations.Add I4(-1)",
+        u"get " + App + u".Presentations.Add.PageSetup",
+        u"put " + App + u".Presentations.Add.PageSetup.SlideWidth R4(" +
+            (shape == SlideShape::Widescreen ? u"960" : u"720") + u')',
+        u"put " + App + u".Presentations.Add.PageSetup.SlideHeight R4(540)",
         u"get " + slides,
         u"call-without-result " + slides + u".Add I4(1) I4(1)",
         u"get " + slides,
@@ -90,6 +94,7 @@ struct BuilderRun
     QTemporaryDir temp{QDir::tempPath() + u"/vellomark-\u00e9t\u00e9-XXXXXX"};
     std::shared_ptr<RecordingAutomation> automation = std::make_shared<RecordingAutomation>();
     vellomark::testing::RecordingReporter reporter;
+    SlideShape shape = SlideShape::Standard;
     bool busyAfter = true;
 
     void click()
@@ -97,7 +102,8 @@ struct BuilderRun
         QVERIFY(temp.isValid());
         qputenv("TEMP", QFile::encodeName(temp.path()));
         auto presenter = makePowerPointPresenter(automation);
-        TemplateBuilder builder(*presenter, {[] { return 39; }, &previewPicture});
+        TemplateBuilder builder(*presenter,
+                                {[] { return 39; }, &previewPicture, [this] { return shape; }});
         vellomark::testing::clickButton(builder, reporter);
         busyAfter = builder.busy();
     }
@@ -128,18 +134,22 @@ void PowerPointPresenterTest::builderRun_data()
 {
     QTest::addColumn<int>("hasTitleMaster"); // as PowerPoint's tri-state
     QTest::addColumn<bool>("titleMasterFilled");
+    QTest::addColumn<SlideShape>("shape");
 
-    QTest::newRow("title master") << -1 << true;
-    QTest::newRow("no title master") << 0 << false;
-    QTest::newRow("any other nonzero means a title master") << 1 << true;
+    QTest::newRow("title master") << -1 << true << SlideShape::Standard;
+    QTest::newRow("no title master") << 0 << false << SlideShape::Standard;
+    QTest::newRow("any other nonzero means a title master") << 1 << true << SlideShape::Standard;
+    QTest::newRow("16:9") << -1 << true << SlideShape::Widescreen;
 }
 
 void PowerPointPresenterTest::builderRun()
 {
     QFETCH(int, hasTitleMaster);
     QFETCH(bool, titleMasterFilled);
+    QFETCH(SlideShape, shape);
 
     BuilderRun run;
+    run.shape = shape;
     run.automation->answer("HasTitleMaster", std::int32_t{hasTitleMaster});
 
     // PowerPoint reads the picture while UserPicture runs: it must be there then.
@@ -160,7 +170,7 @@ void PowerPointPresenterTest::builderRun()
     QVERIFY2(!pictures.front().isEmpty(), "no BMP file at UserPicture's path during the call");
     QCOMPARE(pictures.back(), pictures.front());
     QCOMPARE(powerpoint::testing::describe(run.automation->operations()),
-             wholeRun(titleMasterFilled, pictures.front()));
+             wholeRun(titleMasterFilled, pictures.front(), shape));
     QVERIFY(run.automation->allObjectsReleased());
     QVERIFY(run.tempIsEmpty());
     QVERIFY(!run.busyAfter);
@@ -173,12 +183,17 @@ void PowerPointPresenterTest::builderFailure_data()
     QTest::addColumn<QList<int>>("reportedLines");
 
     QList<int> everyLineFrom110;
-    for (int line = 110; line <= 150; line += 2)
+    for (int line = 110; line <= 150; line += 2) {
         everyLineFrom110 << line;
+        if (line == 112)
+            everyLineFrom110 << 113; // the slides' size
+    }
 
     QTest::newRow("PowerPoint cannot be created") << QString() << QString() << everyLineFrom110;
     QTest::newRow("Presentations.Add")
-        << App + u".Presentations" << QStringLiteral("Add") << QList<int>{112, 114, 116};
+        << App + u".Presentations" << QStringLiteral("Add") << QList<int>{112, 113, 114, 116};
+    QTest::newRow("PageSetup.SlideWidth") << App + u".Presentations.Add.PageSetup"
+                                          << QStringLiteral("SlideWidth") << QList<int>{113};
     QTest::newRow("Slides.Add") << App + u".Presentations.Add.Slides" << QStringLiteral("Add")
                                 << QList<int>{114, 116};
     QTest::newRow("title master background")

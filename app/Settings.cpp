@@ -1,0 +1,70 @@
+#include "app/Settings.h"
+
+#include <QSettings>
+
+namespace vellomark {
+
+namespace {
+
+const QString kSlideShapeKey = QStringLiteral("slides/shape");
+const QString kPreviewViewKey = QStringLiteral("preview/view");
+
+} // namespace
+
+QString previewViewName(PreviewView view)
+{
+    return view == PreviewView::WholeSlide ? QStringLiteral("whole-slide")
+                                           : QStringLiteral("actual-size");
+}
+
+std::optional<PreviewView> previewViewNamed(const QString& name)
+{
+    for (PreviewView view : {PreviewView::ActualSize, PreviewView::WholeSlide}) {
+        if (name == previewViewName(view))
+            return view;
+    }
+    return std::nullopt;
+}
+
+Settings::Settings() = default;
+
+std::unique_ptr<Settings> Settings::remembered()
+{
+    auto settings = std::make_unique<Settings>();
+    settings->m_store = std::make_unique<QSettings>();
+    settings->load();
+    return settings;
+}
+
+Settings::Settings(const QString& file)
+    : m_store(std::make_unique<QSettings>(file, QSettings::IniFormat))
+{
+    load();
+}
+
+Settings::~Settings() = default;
+
+// A value that is missing or that this version does not know keeps the default.
+void Settings::load()
+{
+    m_slideShape = slideShapeNamed(m_store->value(kSlideShapeKey).toString())
+                       .value_or(kDefaultSlideShape);
+    m_previewView = previewViewNamed(m_store->value(kPreviewViewKey).toString())
+                        .value_or(PreviewView::ActualSize);
+}
+
+void Settings::chooseSlideShape(SlideShape shape)
+{
+    m_slideShape = shape;
+    if (m_store)
+        m_store->setValue(kSlideShapeKey, slideShapeName(shape));
+}
+
+void Settings::choosePreviewView(PreviewView view)
+{
+    m_previewView = view;
+    if (m_store)
+        m_store->setValue(kPreviewViewKey, previewViewName(view));
+}
+
+} // namespace vellomark

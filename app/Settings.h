@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/SlideShape.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+namespace vellomark {
+
+// How the preview shows the picture: at its own size from its corner, scrolled and
+// dragged, or the whole slide at once.
+enum class PreviewView
+{
+    ActualSize,
+    WholeSlide
+};
+
+// "actual-size" or "whole-slide", as the command line names the views.
+QString previewViewName(PreviewView view);
+std::optional<PreviewView> previewViewNamed(const QString& name);
+
+// What the person chose and the program remembers between runs: the slide shape and the
+// preview's view. Values given on the command line hold for the run without replacing what
+// is remembered; a choice made in the window is remembered at once.
+class Settings
+{
+public:
+    // Not remembered at all: the defaults, and what is chosen while it lives.
+    Settings();
+    // Remembered where the platform keeps an application's settings.
+    static std::unique_ptr<Settings> remembered();
+    // Remembered in the file (an INI file).
+    explicit Settings(const QString& file);
+    ~Settings();
+
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
+
+    SlideShape slideShape() const { return m_slideShape; }
+    void chooseSlideShape(SlideShape shape);
+
+    PreviewView previewView() const { return m_previewView; }
+    void choosePreviewView(PreviewView view);
+
+    // The command line's values, for this run only.
+    void overrideSlideShape(SlideShape shape) { m_slideShape = shape; }
+    void overridePreviewView(PreviewView view) { m_previewView = view; }
+
+private:
+    void load();
+
+    std::unique_ptr<QSettings> m_store;
+    SlideShape m_slideShape = kDefaultSlideShape;
+    PreviewView m_previewView = PreviewView::ActualSize;
+};
+
+} // namespace vellomark
