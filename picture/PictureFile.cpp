@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +60,20 @@ qint64 decodedPixelBytes(const QImageReader& reader)
     return std::max(4, QImage::toPixelFormat(format).bitsPerPixel() / 8);
 }
 
+// libjpeg decodes at M/8 of the stored size, and Qt asks it for the smallest M that covers
+// the size wanted, then scales its whole picture to that size. Where M/8 of the stored size
+// is a whole number of pixels and Qt's choice of M is exact, asking for that size itself
+// leaves one scaling to finishPicture, of only the part that is kept.
+QSize jpegScaledSize(QSize stored, QSize wanted)
+{
+    const double factor = std::min(double(stored.width()) / wanted.width(),
+                                   double(stored.height()) / wanted.height());
+    const int eighths = std::clamp(int(std::ceil(8 / factor)), 1, 8);
+    const bool exact = (eighths & (eighths - 1)) == 0 && stored.width() * eighths % 8 == 0 &&
+                       stored.height() * eighths % 8 == 0;
+    return exact ? stored * eighths / 8 : wanted;
+}
+
 // Reads the picture with Qt's reader for its format, decoding it already scaled where the
 // reader can (JPEG, by libjpeg's DCT scaling) and only after every check.
 FittedPicture readWithQt(QFile& file, const QString& path, PictureKind kind,
@@ -81,18 +96,21 @@ FittedPicture readWithQt(QFile& file, const QString& path, PictureKind kind,
     // The scaled size applies before the orientation does.
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
     const QSize upright = turned ? stored.transposed() : stored;
-    const QSize decoded = coveringSize(upright, target);
+    const QSize covering = coveringSize(upright, target);
+    QSize scaled = turned ? covering.transposed() : covering;
+    if (kind == PictureKind::Jpeg && scaled != stored)
+        scaled = jpegScaledSize(stored, scaled);
 
     qint64 bytes = header.decoderBytes;
     if (kind == PictureKind::Jpeg)
-        bytes += qint64(decoded.width()) * decoded.height() * 4;
+        bytes += qint64(scaled.width()) * scaled.height() * 4;
     else
         bytes += qint64(stored.width()) * stored.height() * decodedPixelBytes(reader);
     if (QString problem = memoryProblem(stored, bytes); !problem.isEmpty())
         return refusedPicture(path, problem);
 
-    if (decoded != upright)
-        reader.setScaledSize(turned ? decoded.transposed() : decoded);
+    if (scaled != stored)
+        reader.setScaledSize(scaled);
     QImage picture;
     if (!reader.read(&picture))
         return refusedPicture(path, readFailure(reader, info));
