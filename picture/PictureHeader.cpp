@@ -161,7 +161,10 @@ PictureHeader readGif(QIODevice& device)
                 screenHeight = top + height;
             }
             header.size = QSize(screenWidth, screenHeight);
-            header.leastBytes = leastBytesFor(double(width) * height, kLzwMostPixelsPerByte);
+            // Qt paints the whole screen, so a few bytes may not claim a huge one with a
+            // tiny frame on it either: no real GIF spends less on its screen than LZW would.
+            header.leastBytes =
+                leastBytesFor(double(screenWidth) * screenHeight, kLzwMostPixelsPerByte);
             return header;
         } else if (block < 0) {
             header.cutShort = true;
