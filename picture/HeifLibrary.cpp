@@ -49,6 +49,10 @@ HeifLibrary load()
     resolve(library, f.image_handle_get_height, "heif_image_handle_get_height", failure);
     resolve(library, f.image_handle_has_alpha_channel, "heif_image_handle_has_alpha_channel",
             failure);
+    resolve(library, f.image_handle_get_luma_bits_per_pixel,
+            "heif_image_handle_get_luma_bits_per_pixel", failure);
+    resolve(library, f.image_handle_get_chroma_bits_per_pixel,
+            "heif_image_handle_get_chroma_bits_per_pixel", failure);
     resolve(library, f.image_handle_is_premultiplied_alpha,
             "heif_image_handle_is_premultiplied_alpha", failure);
     resolve(library, f.image_handle_get_color_profile_type,
@@ -63,9 +67,14 @@ HeifLibrary load()
     resolve(library, f.decoding_options_alloc, "heif_decoding_options_alloc", failure);
     resolve(library, f.decoding_options_free, "heif_decoding_options_free", failure);
     resolve(library, f.decode_image, "heif_decode_image", failure);
+    resolve(library, f.image_get_colorspace, "heif_image_get_colorspace", failure);
+    resolve(library, f.image_get_chroma_format, "heif_image_get_chroma_format", failure);
+    resolve(library, f.image_get_nclx_color_profile, "heif_image_get_nclx_color_profile", failure);
     resolve(library, f.image_get_width, "heif_image_get_width", failure);
     resolve(library, f.image_get_height, "heif_image_get_height", failure);
     resolve(library, f.image_get_bits_per_pixel, "heif_image_get_bits_per_pixel", failure);
+    resolve(library, f.image_get_bits_per_pixel_range, "heif_image_get_bits_per_pixel_range",
+            failure);
     resolve(library, f.image_get_plane_readonly, "heif_image_get_plane_readonly", failure);
     resolve(library, f.image_release, "heif_image_release", failure);
     if (!failure.isEmpty())

@@ -21,6 +21,8 @@ struct HeifFunctions
     decltype(&::heif_image_handle_get_width) image_handle_get_width;
     decltype(&::heif_image_handle_get_height) image_handle_get_height;
     decltype(&::heif_image_handle_has_alpha_channel) image_handle_has_alpha_channel;
+    decltype(&::heif_image_handle_get_luma_bits_per_pixel) image_handle_get_luma_bits_per_pixel;
+    decltype(&::heif_image_handle_get_chroma_bits_per_pixel) image_handle_get_chroma_bits_per_pixel;
     decltype(&::heif_image_handle_is_premultiplied_alpha) image_handle_is_premultiplied_alpha;
     decltype(&::heif_image_handle_get_color_profile_type) image_handle_get_color_profile_type;
     decltype(&::heif_image_handle_get_raw_color_profile_size)
@@ -31,9 +33,13 @@ struct HeifFunctions
     decltype(&::heif_decoding_options_alloc) decoding_options_alloc;
     decltype(&::heif_decoding_options_free) decoding_options_free;
     decltype(&::heif_decode_image) decode_image;
+    decltype(&::heif_image_get_colorspace) image_get_colorspace;
+    decltype(&::heif_image_get_chroma_format) image_get_chroma_format;
+    decltype(&::heif_image_get_nclx_color_profile) image_get_nclx_color_profile;
     decltype(&::heif_image_get_width) image_get_width;
     decltype(&::heif_image_get_height) image_get_height;
     decltype(&::heif_image_get_bits_per_pixel) image_get_bits_per_pixel;
+    decltype(&::heif_image_get_bits_per_pixel_range) image_get_bits_per_pixel_range;
     decltype(&::heif_image_get_plane_readonly) image_get_plane_readonly;
     decltype(&::heif_image_release) image_release;
 };

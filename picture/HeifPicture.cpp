@@ -1,11 +1,14 @@
 #include "picture/HeifPicture.h"
 
 #include "picture/HeifLibrary.h"
+#include "picture/PictureFit.h"
 #include "picture/PictureLimits.h"
+#include "picture/YCbCrPicture.h"
 
 #include <QColorSpace>
 #include <QIODevice>
 #include <QPointF>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -181,9 +184,77 @@ void releaseImage(void* image)
     heifLibrary().functions->image_release(static_cast<heif_image*>(image));
 }
 
+class Image
+{
+public:
+    explicit Image(const HeifFunctions& f)
+        : m_f(f)
+    {}
+    ~Image()
+    {
+        if (m_image)
+            m_f.image_release(m_image);
+    }
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+    heif_image* get() const { return m_image; }
+    heif_image** out() { return &m_image; }
+    // Hands the image over to whoever releases it next.
+    heif_image* take() { return std::exchange(m_image, nullptr); }
+
+private:
+    const HeifFunctions& m_f;
+    heif_image* m_image = nullptr;
+};
+
+heif_error decode(const HeifFunctions& f, const heif_image_handle* handle, Image& image,
+                  heif_colorspace colourSpace, heif_chroma chroma)
+{
+    heif_decoding_options* options = f.decoding_options_alloc();
+    if (!options)
+        return {heif_error_Memory_allocation_error, heif_suberror_Unspecified, "no memory"};
+    if (options->version >= 2)
+        options->convert_hdr_to_8bit = 1;
+    const heif_error decoded = f.decode_image(handle, image.out(), colourSpace, chroma, options);
+    f.decoding_options_free(options);
+    return decoded;
+}
+
+// The centred part of the picture that the slide shows, converted straight from its
+// 4:2:0 planes as libheif would convert them: libheif would convert all of the picture, to
+// RGBA, which Qt then converts again. Null when the decoded picture is not as asked for.
+QImage slidePart(const HeifFunctions& f, const heif_image* image, QSize target)
+{
+    if (f.image_get_colorspace(image) != heif_colorspace_YCbCr ||
+        f.image_get_chroma_format(image) != heif_chroma_420)
+        return {};
+    YCbCr420Planes planes;
+    planes.size =
+        QSize(f.image_get_width(image, heif_channel_Y), f.image_get_height(image, heif_channel_Y));
+    planes.y = f.image_get_plane_readonly(image, heif_channel_Y, &planes.yStride);
+    planes.cb = f.image_get_plane_readonly(image, heif_channel_Cb, &planes.cbStride);
+    planes.cr = f.image_get_plane_readonly(image, heif_channel_Cr, &planes.crStride);
+    if (!planes.y || !planes.cb || !planes.cr || planes.size.isEmpty() ||
+        planes.yStride < planes.size.width())
+        return {};
+    // Each plane must hold what the conversion reads of it.
+    const QSize chroma((planes.size.width() + 1) / 2, (planes.size.height() + 1) / 2);
+    for (const heif_channel channel : {heif_channel_Y, heif_channel_Cb, heif_channel_Cr}) {
+        if (f.image_get_bits_per_pixel_range(image, channel) != 8)
+            return {};
+    }
+    if (f.image_get_width(image, heif_channel_Cb) < chroma.width() ||
+        f.image_get_height(image, heif_channel_Cb) < chroma.height() ||
+        f.image_get_width(image, heif_channel_Cr) < chroma.width() ||
+        f.image_get_height(image, heif_channel_Cr) < chroma.height() ||
+        planes.cbStride < chroma.width() || planes.crStride < chroma.width())
+        return {};
+    return rgbFromYCbCr420(planes, centredCrop(planes.size, target));
+}
+
 } // namespace
 
-DecodedPicture readHeifPicture(QIODevice& device)
+DecodedPicture readHeifPicture(QIODevice& device, QSize target)
 {
     const HeifLibrary& library = heifLibrary();
     if (!library.functions)
@@ -215,40 +286,50 @@ DecodedPicture readHeifPicture(QIODevice& device)
                      f.image_handle_get_height(handle.get()));
     if (QString problem = sizeProblem(size); !problem.isEmpty())
         return {{}, problem};
-    // Decoded as 8-bit RGBA, which Qt scales without converting it first.
+    // At most 8-bit RGBA, or 8-bit YCbCr 4:2:0 and a part of it in RGB32.
     if (QString problem = memoryProblem(size, qint64(size.width()) * size.height() * 4);
         !problem.isEmpty())
         return {{}, problem};
 
-    heif_decoding_options* options = f.decoding_options_alloc();
-    if (!options)
-        return {{}, u"there is not enough memory to read it"_s};
-    if (options->version >= 2)
-        options->convert_hdr_to_8bit = 1;
-    heif_image* image = nullptr;
-    const heif_error decoded = f.decode_image(handle.get(), &image, heif_colorspace_RGB,
-                                              heif_chroma_interleaved_RGBA, options);
-    f.decoding_options_free(options);
-    if (decoded.code != heif_error_Ok)
-        return {{}, problemOf(decoded)};
-
-    int stride = 0;
-    const uint8_t* pixels = f.image_get_plane_readonly(image, heif_channel_interleaved, &stride);
-    const int width = f.image_get_width(image, heif_channel_interleaved);
-    const int height = f.image_get_height(image, heif_channel_interleaved);
-    if (!pixels || width <= 0 || height <= 0 || stride < width * 4 ||
-        f.image_get_bits_per_pixel(image, heif_channel_interleaved) != 32) {
-        f.image_release(image);
-        return {{}, u"it is damaged (libheif gave no picture of 8-bit RGBA)"_s};
+    const bool opaque = !f.image_handle_has_alpha_channel(handle.get());
+    const QColorSpace colourSpace = colourSpaceOf(f, handle.get());
+    if (opaque && f.image_handle_get_luma_bits_per_pixel(handle.get()) == 8 &&
+        f.image_handle_get_chroma_bits_per_pixel(handle.get()) <= 8) {
+        Image image(f);
+        // 4:2:0 as phones write it (libheif halves the chroma of the rare 4:4:4 picture).
+        if (const heif_error error =
+                decode(f, handle.get(), image, heif_colorspace_YCbCr, heif_chroma_420);
+            error.code != heif_error_Ok)
+            return {{}, problemOf(error)};
+        QImage part = slidePart(f, image.get(), target);
+        if (!part.isNull()) {
+            part.setColorSpace(colourSpace);
+            return {std::move(part), {}};
+        }
     }
-    const QImage::Format format = !f.image_handle_has_alpha_channel(handle.get())
-                                      ? QImage::Format_RGBX8888
+
+    // Anything else as libheif converts it: 8-bit RGBA, which Qt scales without
+    // converting it first.
+    Image image(f);
+    if (const heif_error error =
+            decode(f, handle.get(), image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA);
+        error.code != heif_error_Ok)
+        return {{}, problemOf(error)};
+    int stride = 0;
+    const uint8_t* pixels =
+        f.image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    const int width = f.image_get_width(image.get(), heif_channel_interleaved);
+    const int height = f.image_get_height(image.get(), heif_channel_interleaved);
+    if (!pixels || width <= 0 || height <= 0 || stride < width * 4 ||
+        f.image_get_bits_per_pixel(image.get(), heif_channel_interleaved) != 32)
+        return {{}, u"it is damaged (libheif gave no picture of 8-bit RGBA)"_s};
+    const QImage::Format format = opaque ? QImage::Format_RGBX8888
                                   : f.image_handle_is_premultiplied_alpha(handle.get())
                                       ? QImage::Format_RGBA8888_Premultiplied
                                       : QImage::Format_RGBA8888;
     // Holds libheif's pixels until the last copy of the picture lets them go.
-    QImage picture(pixels, width, height, stride, format, releaseImage, image);
-    picture.setColorSpace(colourSpaceOf(f, handle.get()));
+    QImage picture(pixels, width, height, stride, format, releaseImage, image.take());
+    picture.setColorSpace(colourSpace);
     return {std::move(picture), {}};
 }
 

@@ -142,7 +142,7 @@ FittedPicture loadPicture(const QString& path, QSize target)
         return refusedPicture(path, notAPicture());
     file.seek(0);
     if (kind == PictureKind::Heif) {
-        DecodedPicture decoded = readHeifPicture(file);
+        DecodedPicture decoded = readHeifPicture(file, target);
         if (decoded.image.isNull())
             return refusedPicture(path, decoded.problem);
         QImage finished = finishPicture(std::move(decoded.image), target);

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <libheif/heif.h>
 
@@ -22,8 +24,10 @@ struct HeicOptions
     bool lossless = false;
     int orientation = 1;   // as EXIF numbers it; libheif writes rotation and mirroring
     QByteArray iccProfile; // written as the picture's ICC profile when not empty
-    int nclxPrimaries = 0; // with nclxTransfer, written as its nclx profile when set
+    int nclxPrimaries = 0; // with the three below, written as its nclx profile when set
     int nclxTransfer = 13; // sRGB's curve
+    int nclxMatrix = 6;    // BT.601
+    bool nclxFullRange = true;
 
     HeicOptions losslessly() const
     {
@@ -43,29 +47,30 @@ struct HeicOptions
         options.iccProfile = profile;
         return options;
     }
-    HeicOptions withNclx(int primaries) const
+    HeicOptions withNclx(int primaries, int matrix = 6, bool fullRange = true) const
     {
         HeicOptions options = *this;
         options.nclxPrimaries = primaries;
+        options.nclxMatrix = matrix;
+        options.nclxFullRange = fullRange;
         return options;
     }
 };
 
-// The picture (alpha kept where it has any) as a HEIC file; empty when it cannot be made.
-inline QByteArray heicBytes(const QImage& picture, const HeicOptions& options = {})
+// The picture made in `image` as a HEIC file; empty when it cannot be made. Releases
+// the image.
+inline QByteArray encodedHeic(heif_image* image, const HeicOptions& options)
 {
-    const bool alpha = picture.hasAlphaChannel();
-    const QImage pixels =
-        picture.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
     heif_context* context = heif_context_alloc();
     heif_encoder* encoder = nullptr;
-    heif_image* image = nullptr;
     heif_encoding_options* encoding = heif_encoding_options_alloc();
+    heif_color_profile_nclx* nclx = nullptr;
     QByteArray bytes;
     const auto done = [&] {
+        if (nclx)
+            heif_nclx_color_profile_free(nclx);
         heif_encoding_options_free(encoding);
-        if (image)
-            heif_image_release(image);
+        heif_image_release(image);
         if (encoder)
             heif_encoder_release(encoder);
         heif_context_free(context);
@@ -77,43 +82,28 @@ inline QByteArray heicBytes(const QImage& picture, const HeicOptions& options = 
     heif_encoder_set_parameter_string(encoder, "x265:log-level", "none");
     if (options.lossless) {
         heif_encoder_set_lossless(encoder, 1);
-        heif_encoder_set_parameter_string(encoder, "chroma", "444");
+        // RGB is kept at full resolution (pictures coded as YCbCr here keep theirs).
+        if (heif_image_get_colorspace(image) == heif_colorspace_RGB)
+            heif_encoder_set_parameter_string(encoder, "chroma", "444");
     } else {
         heif_encoder_set_lossy_quality(encoder, options.quality);
     }
-    if (heif_image_create(pixels.width(), pixels.height(), heif_colorspace_RGB,
-                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
-                          &image)
-            .code ||
-        heif_image_add_plane(image, heif_channel_interleaved, pixels.width(), pixels.height(), 8)
-            .code)
-        return done();
-    int stride = 0;
-    uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-    const int rowBytes = pixels.width() * (alpha ? 4 : 3);
-    for (int y = 0; y < pixels.height(); ++y)
-        std::memcpy(plane + qsizetype(y) * stride, pixels.constScanLine(y), size_t(rowBytes));
     if (!options.iccProfile.isEmpty())
         heif_image_set_raw_color_profile(image, "prof", options.iccProfile.constData(),
                                          size_t(options.iccProfile.size()));
-    heif_color_profile_nclx* nclx = nullptr;
     if (options.nclxPrimaries) {
         nclx = heif_nclx_color_profile_alloc();
         heif_nclx_color_profile_set_color_primaries(nclx, quint16(options.nclxPrimaries));
         heif_nclx_color_profile_set_transfer_characteristics(nclx, quint16(options.nclxTransfer));
-        heif_nclx_color_profile_set_matrix_coefficients(nclx, 6);
-        nclx->full_range_flag = 1;
+        heif_nclx_color_profile_set_matrix_coefficients(nclx, quint16(options.nclxMatrix));
+        nclx->full_range_flag = options.nclxFullRange ? 1 : 0;
         heif_image_set_nclx_color_profile(image, nclx);
         // libheif leaves the nclx box out by default, for old macOS readers.
         encoding->output_nclx_profile = nclx;
         encoding->macOS_compatibility_workaround_no_nclx_profile = 0;
     }
     encoding->image_orientation = heif_orientation(options.orientation);
-    const bool encodedImage =
-        heif_context_encode_image(context, image, encoder, encoding, nullptr).code == heif_error_Ok;
-    if (nclx)
-        heif_nclx_color_profile_free(nclx);
-    if (!encodedImage)
+    if (heif_context_encode_image(context, image, encoder, encoding, nullptr).code)
         return done();
     heif_writer writer{};
     writer.writer_api_version = 1;
@@ -125,6 +115,83 @@ inline QByteArray heicBytes(const QImage& picture, const HeicOptions& options = 
     if (heif_context_write(context, &writer, &written).code == heif_error_Ok)
         bytes = written;
     return done();
+}
+
+// The picture (alpha kept where it has any) as a HEIC file, converted to YCbCr by libheif
+// (1.15 takes BT.601 at full range, whatever nclx profile it writes); empty when it cannot
+// be made.
+inline QByteArray heicBytes(const QImage& picture, const HeicOptions& options = {})
+{
+    const bool alpha = picture.hasAlphaChannel();
+    const QImage pixels =
+        picture.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    heif_image* image = nullptr;
+    if (heif_image_create(pixels.width(), pixels.height(), heif_colorspace_RGB,
+                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                          &image)
+            .code)
+        return {};
+    if (heif_image_add_plane(image, heif_channel_interleaved, pixels.width(), pixels.height(), 8)
+            .code) {
+        heif_image_release(image);
+        return {};
+    }
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    const int rowBytes = pixels.width() * (alpha ? 4 : 3);
+    for (int y = 0; y < pixels.height(); ++y)
+        std::memcpy(plane + qsizetype(y) * stride, pixels.constScanLine(y), size_t(rowBytes));
+    return encodedHeic(image, options);
+}
+
+// The picture's grey levels as a greyscale (monochrome) HEIC.
+inline QByteArray heicGreyscale(const QImage& picture)
+{
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    heif_image* image = nullptr;
+    if (heif_image_create(grey.width(), grey.height(), heif_colorspace_monochrome,
+                          heif_chroma_monochrome, &image)
+            .code)
+        return {};
+    if (heif_image_add_plane(image, heif_channel_Y, grey.width(), grey.height(), 8).code) {
+        heif_image_release(image);
+        return {};
+    }
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(image, heif_channel_Y, &stride);
+    for (int y = 0; y < grey.height(); ++y)
+        std::memcpy(plane + qsizetype(y) * stride, grey.constScanLine(y), size_t(grey.width()));
+    return encodedHeic(image, HeicOptions().losslessly());
+}
+
+// The primary picture of the HEIC file as libheif itself converts it to RGB(A).
+inline QImage heicDecodedByLibheif(const QByteArray& heic)
+{
+    heif_context* context = heif_context_alloc();
+    heif_image_handle* handle = nullptr;
+    heif_image* image = nullptr;
+    QImage picture;
+    if (heif_context_read_from_memory_without_copy(context, heic.constData(), size_t(heic.size()),
+                                                   nullptr)
+                .code == heif_error_Ok &&
+        heif_context_get_primary_image_handle(context, &handle).code == heif_error_Ok &&
+        heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA,
+                          nullptr)
+                .code == heif_error_Ok) {
+        int stride = 0;
+        const uint8_t* pixels =
+            heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+        picture = QImage(pixels, heif_image_get_width(image, heif_channel_interleaved),
+                         heif_image_get_height(image, heif_channel_interleaved), stride,
+                         QImage::Format_RGBA8888)
+                      .copy();
+    }
+    if (image)
+        heif_image_release(image);
+    if (handle)
+        heif_image_handle_release(handle);
+    heif_context_free(context);
+    return picture;
 }
 
 } // namespace vellomark::testing

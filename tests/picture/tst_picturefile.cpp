@@ -6,6 +6,7 @@
 #include "JpegSamples.h"
 #include "PictureSamples.h"
 #include "picture/PictureFile.h"
+#include "picture/PictureFit.h"
 
 #include <QColorSpace>
 #include <QFile>
@@ -69,6 +70,8 @@ private slots:
     void colourProfile_data();
     void colourProfile();
     void cmykJpeg();
+    void heicAsLibheifConverts_data();
+    void heicAsLibheifConverts();
     void decodedToCover_data();
     void decodedToCover();
 
@@ -298,6 +301,57 @@ void PictureFileTest::cmykJpeg()
                          picture.image.pixel(200, 90), picture.image.pixel(280, 90)};
     const QString wrong = compareColours(actual, expected, 4);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+void PictureFileTest::heicAsLibheifConverts_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<double>("meanDifference"); // at most, over all three channels
+    QTest::addColumn<int>("largestDifference");
+
+    if (!heicEncoderAvailable())
+        QSKIP("libheif cannot write HEIC here");
+    // Opaque 8-bit HEIC is converted from YCbCr here rather than by libheif: the same
+    // colours (libheif 1.15 takes BT.601 at full range, whatever the nclx profile names).
+    // 4:4:4 comes as 4:2:0, colours at edges a little softer.
+    const QImage photo = photoLike({640, 360});
+    QTest::newRow("4:2:0, no nclx profile") << heicBytes(photo) << 0.5 << 3;
+    QTest::newRow("4:2:0, BT.709 video range named")
+        << heicBytes(photo, HeicOptions().withNclx(1, 1, false)) << 0.5 << 3;
+    QTest::newRow("greyscale") << heicGreyscale(photo) << 0.5 << 3;
+    QTest::newRow("4:4:4, turned")
+        << heicBytes(photo, HeicOptions().losslessly().turned(6)) << 1.5 << 48;
+}
+
+void PictureFileTest::heicAsLibheifConverts()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(double, meanDifference);
+    QFETCH(int, largestDifference);
+
+    QVERIFY(!bytes.isEmpty());
+    const QImage reference = heicDecodedByLibheif(bytes);
+    QVERIFY(!reference.isNull());
+    const FittedPicture expected = fitPicture(reference, kTarget16x9, u"libheif"_s);
+    const FittedPicture picture = loadPicture(write(u"photo.heic"_s, bytes), kTarget16x9);
+    QVERIFY2(picture.ok(), qPrintable(picture.error));
+    QCOMPARE(picture.image.size(), expected.image.size());
+    qint64 total = 0;
+    int most = 0;
+    for (int y = 0; y < picture.image.height(); ++y) {
+        for (int x = 0; x < picture.image.width(); ++x) {
+            const QRgb a = picture.image.pixel(x, y);
+            const QRgb b = expected.image.pixel(x, y);
+            for (const int difference :
+                 {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)}) {
+                total += std::abs(difference);
+                most = std::max(most, std::abs(difference));
+            }
+        }
+    }
+    const double mean = double(total) / (3.0 * picture.image.width() * picture.image.height());
+    QVERIFY2(mean <= meanDifference && most <= largestDifference,
+             qPrintable(u"mean difference %1, largest %2"_s.arg(mean).arg(most)));
 }
 
 void PictureFileTest::decodedToCover_data()
