@@ -264,12 +264,11 @@ void Form1::createSlideControls()
     layout->addStretch(1);
 
     const auto button = [this](const QString& text) {
-        auto* button = new QToolButton(m_slideControls);
-        button->setText(text);
-        button->setCheckable(true);
-        button->setAutoRaise(false);
-        button->setFocusPolicy(Qt::StrongFocus);
-        return button;
+        auto* made = new QToolButton(m_slideControls);
+        made->setText(text);
+        made->setCheckable(true);
+        made->setFocusPolicy(Qt::StrongFocus);
+        return made;
     };
     m_standardShape = button(slideShapeName(SlideShape::Standard));
     m_widescreenShape = button(slideShapeName(SlideShape::Widescreen));
@@ -640,7 +639,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseMove) {
         if (watched == PushButton1)
             PushButton1_MouseMove();
-        else
+        else if (watched == ListView1 || ListView1->isAncestorOf(qobject_cast<QWidget*>(watched)))
             ListView1_MouseMove();
     }
     return QWidget::eventFilter(watched, event);

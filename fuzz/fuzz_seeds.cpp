@@ -1,7 +1,10 @@
 // Writes the fuzzers' seed corpora from the tests' own fixtures, so the seeds follow the
 // fixtures and nothing binary is kept in the repository:
-//   fuzz_seeds DIR   makes DIR/cursor, DIR/skin and DIR/picture
+//   fuzz_seeds DIR   makes DIR/cursor, DIR/skin, DIR/picture and DIR/picture-loader
 
+#include "tests/picture/HeifSamples.h"
+#include "tests/picture/JpegSamples.h"
+#include "tests/picture/PictureSamples.h"
 #include "tests/support/CursorFixtures.h"
 #include "tests/template/builtin/BuiltinTestSupport.h"
 
@@ -106,6 +109,49 @@ bool pictureSeeds(const QDir& dir)
     return ok;
 }
 
+// A person's own pictures, small, in every format the picture library reads and the ways
+// each comes: progressive, greyscale, CMYK, turned by EXIF, transparent, 16-bit, palette.
+bool pictureLoaderSeeds(const QDir& dir)
+{
+    const QImage photo = testing::photoLike({48, 27});
+    QImage transparent = photo.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < transparent.height(); ++y) {
+        for (int x = 0; x < transparent.width(); ++x)
+            transparent.setPixel(x, y, (transparent.pixel(x, y) & 0xffffff) | uint(x * 9) << 24);
+    }
+    const QByteArray jpeg = testing::encoded(photo, "jpeg", 80);
+    const QList<std::pair<const char*, QByteArray>> seeds{
+        {"baseline.jpg", jpeg},
+        {"progressive.jpg", testing::encoded(photo, "jpeg", 80, true)},
+        {"grey.jpg",
+         testing::encoded(photo.convertToFormat(QImage::Format_Grayscale8), "jpeg", 80)},
+        {"exif-6.jpg", testing::withExifOrientation(jpeg, 6)},
+        {"cmyk.jpg",
+         testing::cmykJpeg({32, 16}, {{0, 0, 0, 0}, {0, 255, 255, 0}, {255, 0, 0, 128}})},
+        {"rgb.png", testing::encoded(photo, "png")},
+        {"alpha.png", testing::encoded(transparent, "png")},
+        {"palette.png", testing::encoded(photo.convertToFormat(QImage::Format_Indexed8), "png")},
+        {"16-bit.png", testing::encoded(photo.convertToFormat(QImage::Format_RGBA64), "png")},
+        {"picture.bmp", testing::encoded(photo, "bmp")},
+        {"picture.gif", testing::gifBytes(photo)},
+        {"lossy.webp", testing::encoded(photo, "webp", 80)},
+        {"lossless.webp", testing::encoded(transparent, "webp", 100)},
+        {"picture.tif", testing::encoded(photo, "tiff")},
+    };
+    bool ok = true;
+    for (const auto& [name, bytes] : seeds) {
+        // Formats without a writer here (WebP, TIFF without the plugins) are left out.
+        if (!bytes.isEmpty())
+            ok &= write(dir, QString::fromLatin1(name), bytes);
+    }
+    if (testing::heicEncoderAvailable()) {
+        ok &= write(dir, QStringLiteral("picture.heic"), testing::heicBytes(photo));
+        ok &= write(dir, QStringLiteral("turned-alpha.heic"),
+                    testing::heicBytes(transparent, testing::HeicOptions().turned(6)));
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -118,11 +164,12 @@ int main(int argc, char* argv[])
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
     bool ok = true;
-    for (const char* name : {"cursor", "skin", "picture"})
+    for (const char* name : {"cursor", "skin", "picture", "picture-loader"})
         ok &= root.mkpath(QString::fromLatin1(name));
     ok &= cursorSeeds(QDir(root.filePath(QStringLiteral("cursor"))));
     ok &= skinSeeds(QDir(root.filePath(QStringLiteral("skin"))));
     ok &= pictureSeeds(QDir(root.filePath(QStringLiteral("picture"))));
+    ok &= pictureLoaderSeeds(QDir(root.filePath(QStringLiteral("picture-loader"))));
     if (!ok)
         std::fprintf(stderr, "fuzz_seeds: cannot write the seeds into %s\n", argv[1]);
     return ok ? 0 : 1;

@@ -7,13 +7,14 @@
 # in build-fuzz/corpus/ for the next run.
 #
 # Usage: scripts/fuzz.sh [seconds] [target...]
-#        targets: fuzz_cursorfile fuzz_skinfile fuzz_picturefile (default: all three)
+#        targets: fuzz_cursorfile fuzz_skinfile fuzz_picturefile fuzz_pictureloader
+#                 (default: all four)
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-targets=${*:-fuzz_cursorfile fuzz_skinfile fuzz_picturefile}
+targets=${*:-fuzz_cursorfile fuzz_skinfile fuzz_picturefile fuzz_pictureloader}
 build=${VELLOMARK_FUZZ_BUILD:-$root/build-fuzz}
 jobs=${VELLOMARK_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
@@ -24,11 +25,6 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=
 # shellcheck disable=SC2086
 cmake --build "$build" -j "$jobs" --target fuzz_seeds $targets
 
-seeds=$build/seeds
-rm -rf "$seeds"
-QT_QPA_PLATFORM=offscreen "$build/fuzz/fuzz_seeds" "$seeds"
-mkdir -p "$build/findings" "$build/logs"
-
 # Leaks inside system libraries are known and suppressed (tests/lsan.supp says why).
 # intercept_tls_get_addr=0: see scripts/check-sanitizers.sh (the leak check's tracer
 # crashes on a misread dynamic TLS block in this sanitizer runtime).
@@ -38,6 +34,13 @@ UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS QT_QPA_PLATFORM
 
+# The seed writer is built like the fuzzers, so it runs under the same suppressions (the
+# HEVC encoder it makes HEIC seeds with keeps its tables).
+seeds=$build/seeds
+rm -rf "$seeds"
+"$build/fuzz/fuzz_seeds" "$seeds"
+mkdir -p "$build/findings" "$build/logs"
+
 failed=""
 for target in $targets; do
     dictionary=""
@@ -45,6 +48,7 @@ for target in $targets; do
     fuzz_cursorfile) kind=cursor ;;
     fuzz_skinfile) kind=skin; dictionary=-dict=$root/fuzz/skin.dict ;;
     fuzz_picturefile) kind=picture; dictionary=-dict=$root/fuzz/picture.dict ;;
+    fuzz_pictureloader) kind=picture-loader; dictionary=-dict=$root/fuzz/picture-loader.dict ;;
     *) echo "fuzz.sh: unknown target $target" >&2; exit 2 ;;
     esac
     corpus=$build/corpus/$kind

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace vellomark::picture {
+
+// What a slide shows of its background at 220 pixels per inch: 13.333 x 7.5 inches (16:9)
+// and 10 x 7.5 inches (4:3). More pixels would only make the template larger.
+inline constexpr QSize kTarget16x9{2933, 1650};
+inline constexpr QSize kTarget4x3{2200, 1650};
+
+// A picture fitted to a slide, or why there is none.
+struct FittedPicture
+{
+    // Opaque (Format_RGB32), in sRGB, of the target's proportions and at most its size;
+    // null when the picture was refused.
+    QImage image;
+    // Empty, or one sentence naming the picture and the cause:
+    // Cannot use the picture "/home/a/x.jpg": the file is empty
+    QString error;
+
+    bool ok() const { return error.isEmpty(); }
+};
+
+// A refusal of the picture called `sourceName` (a path, shown with native separators).
+FittedPicture refusedPicture(const QString& sourceName, const QString& cause);
+
+} // namespace vellomark::picture

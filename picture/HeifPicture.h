@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+class QIODevice;
+
+namespace vellomark::picture {
+
+// A decoded picture, or why there is none (the end of a sentence about the file).
+struct DecodedPicture
+{
+    QImage image;
+    QString problem;
+};
+
+// The primary picture of the HEIF file in `device`, upright (its rotation, mirroring and
+// crop applied) and tagged with its colour space (ICC or nclx), as far as fitting it to
+// `target` needs: an opaque 8-bit picture comes as RGB32 of only its centred part of the
+// target's proportions; any other comes whole, any alpha not yet composed. A picture
+// beyond the size limits is refused before it is decoded. Loads libheif on the first call.
+DecodedPicture readHeifPicture(QIODevice& device, QSize target);
+
+} // namespace vellomark::picture
