@@ -3,6 +3,7 @@
 #include "core/Failure.h"
 #include "core/FileHelpers.h"
 #include "core/Trap.h"
+#include "picture/PictureFit.h"
 #include "template/BitmapFile.h"
 
 #include <QDir>
@@ -86,7 +87,12 @@ void TemplateBuilder::PushButton1_Click(Trap& trap)
         // Read once, so that the picture and the slides agree even if it changes meanwhile.
         const SlideShape shape = m_inputs.slideShape ? m_inputs.slideShape() : kDefaultSlideShape;
         QString picturePath;
-        trap.step(106, [&] { picturePath = writeTemporaryPicture(m_inputs.previewImage()); });
+        // 106: the picture in the slide's proportions, never stretched: one whose own differ
+        // (a 5:4 picture on 4:3 slides) goes cropped around its centre.
+        trap.step(106, [&] {
+            picturePath = writeTemporaryPicture(
+                picture::cropToProportions(m_inputs.previewImage(), slidePixels(shape)));
+        });
 
         if (trap.test(108, [&] { return PlainFileExists(picturePath); })) {
             const std::string pictureFile = QDir::toNativeSeparators(picturePath).toStdString();

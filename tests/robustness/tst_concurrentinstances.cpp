@@ -5,6 +5,7 @@
 
 #include "catalogue/BackgroundCatalogue.h"
 #include "catalogue/PictureStore.h"
+#include "picture/PictureFit.h"
 #include "preview/PreviewSelection.h"
 #include "tests/robustness/RobustnessSupport.h"
 #include "tests/support/HelperProgram.h"
@@ -37,9 +38,12 @@ void ConcurrentInstancesTest::twoInstancesAtOnce()
     QVERIFY(QDir().mkpath(temp));
 
     PictureStores stores;
+    // As the 4:3 slides show it: the 5:4 pictures cropped around their centres.
     auto backgroundPicture = [&](int number) {
         const StorePick pick = pickPicture(number);
-        return stores.store(pick.store).picture(pick.index).convertToFormat(QImage::Format_RGB32);
+        return picture::cropToProportions(stores.store(pick.store).picture(pick.index),
+                                          slidePixels(SlideShape::Standard))
+            .convertToFormat(QImage::Format_RGB32);
     };
 
     std::set<QString> all;

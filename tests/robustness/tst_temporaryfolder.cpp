@@ -8,8 +8,8 @@
 
 #include "template/TemplateBuilder.h"
 #include "tests/robustness/RobustnessSupport.h"
-#include "tests/support/HelperProgram.h"
 #include "tests/support/BuilderRun.h"
+#include "tests/support/HelperProgram.h"
 #include "tests/support/StubPresenter.h"
 #include "tests/template/RecordingPresentation.h"
 
@@ -26,9 +26,10 @@ using namespace vellomark::testing;
 
 namespace {
 
+// 4:3, as the slides are: the builder hands it on as it is.
 QImage busyPicture()
 {
-    QImage picture(300, 200, QImage::Format_RGB32);
+    QImage picture(320, 240, QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixel(x, y, qRgb((x * 7 + y) & 255, (y * 13) & 255, (x ^ y) & 255));

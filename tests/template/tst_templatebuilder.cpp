@@ -149,9 +149,48 @@ private slots:
         QCOMPARE(run.journal->operations, slideMasterRun(slideSize) +
                                               fillSteps(QStringLiteral("SlideMaster")) +
                                               kSlideRangeSteps);
-        QCOMPARE(run.journal->picture.convertToFormat(QImage::Format_RGB32), run.picture);
+        if (shape == SlideShape::Standard) // a 4:3 picture, not cropped
+            QCOMPARE(run.journal->picture.convertToFormat(QImage::Format_RGB32), run.picture);
         QVERIFY(!run.builder.busy());
         QVERIFY(run.leftInTemp().isEmpty());
+    }
+
+    // The application gets the picture in the slide's proportions: cropped around its
+    // centre where they differ by more than 1 %, as it is otherwise.
+    void pictureTakesTheSlidesProportions_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<SlideShape>("shape");
+        QTest::addColumn<QRect>("part"); // of the picture the application gets
+
+        QTest::newRow("4:3 on 4:3") << QSize(64, 48) << SlideShape::Standard << QRect(0, 0, 64, 48);
+        QTest::newRow("5:4 on 4:3")
+            << QSize(100, 80) << SlideShape::Standard << QRect(0, 2, 100, 75);
+        QTest::newRow("799 x 598 on 4:3, 0.2 % off")
+            << QSize(799, 598) << SlideShape::Standard << QRect(0, 0, 799, 598);
+        QTest::newRow("4:3 on 16:9")
+            << QSize(64, 48) << SlideShape::Widescreen << QRect(0, 6, 64, 36);
+        QTest::newRow("16:9 on 16:9")
+            << QSize(1280, 720) << SlideShape::Widescreen << QRect(0, 0, 1280, 720);
+        QTest::newRow("16:9 on 4:3")
+            << QSize(160, 90) << SlideShape::Standard << QRect(20, 0, 120, 90);
+    }
+
+    void pictureTakesTheSlidesProportions()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(SlideShape, shape);
+        QFETCH(QRect, part);
+        Run run;
+        run.shape = shape;
+        run.picture = QImage(picture, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                run.picture.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+        run.click();
+        QVERIFY(run.reporter.reports.isEmpty());
+        QCOMPARE(run.journal->picture.convertToFormat(QImage::Format_RGB32),
+                 run.picture.copy(part));
     }
 
     void runWithTitleMasterDoesItFirst()
@@ -171,23 +210,36 @@ private slots:
         QTest::addColumn<QList<qint32>>("expected");
 
         const QList<QList<qint32>> table{
-            lines({112, 113, 114, 116}), lines({112, 113, 114, 116}), // presentations, add
-            lines({113}),                                              // the slides' size
-            lines({114}),           lines({114}),
-            lines({116}),           lines({116}),    // the two slides
-            lines({118}),                            // visible
-            range(120, 132),        range(120, 132), // the test fails: inside
-            range(134, 144),        range(134, 144),
+            lines({112, 113, 114, 116}),
+            lines({112, 113, 114, 116}), // presentations, add
+            lines({113}),                // the slides' size
+            lines({114}),
+            lines({114}),
+            lines({116}),
+            lines({116}), // the two slides
+            lines({118}), // visible
+            range(120, 132),
+            range(120, 132), // the test fails: inside
+            range(134, 144),
+            range(134, 144),
             range(134, 144), // no slide master range
-            lines({136}),           lines({136}),
-            lines({138}),           lines({138}),
-            lines({138}),           lines({140}),
-            lines({140}),           lines({140}),
-            lines({142}),           lines({142}),
-            lines({144}),           lines({144}),
-            range(146, 150),        range(146, 150),
+            lines({136}),
+            lines({136}),
+            lines({138}),
+            lines({138}),
+            lines({138}),
+            lines({140}),
+            lines({140}),
+            lines({140}),
+            lines({142}),
+            lines({142}),
+            lines({144}),
+            lines({144}),
+            range(146, 150),
+            range(146, 150),
             range(146, 150), // no slide range
-            lines({148}),           lines({150}),
+            lines({148}),
+            lines({150}),
         };
         const QStringList operations =
             kSlideMasterRun + fillSteps(QStringLiteral("SlideMaster")) + kSlideRangeSteps;
@@ -328,7 +380,8 @@ private slots:
         Run run;
         TemplateBuilder builder(
             run.presenter, BuilderInputs{[]() -> int { throw Failure(QStringLiteral("no list")); },
-                                         [&] { return run.picture; }, {}});
+                                         [&] { return run.picture; },
+                                         {}});
         clickButton(builder, run.reporter);
         QCOMPARE(run.reporter.lines(), lines({104}));
         QVERIFY(run.journal->operations.contains(QStringLiteral("Fill.UserPicture")));

@@ -3,6 +3,7 @@
 // What the built-in engine's tests share: pictures that show faults, a notifier that
 // records, the builder's sequence, reading packages back, and comparing bytes.
 
+#include "core/SlideShape.h"
 #include "template/ObjectModel.h"
 #include "template/builtin/BuiltinEngine.h"
 #include "tests/template/builtin/TestPictures.h"
@@ -52,11 +53,13 @@ private:
 };
 
 // What the template builder does with the object model, step by step, on one click.
-inline void runBuilderSequence(presentation::Presenter& presenter, const std::string& bmpPath)
+inline void runBuilderSequence(presentation::Presenter& presenter, const std::string& bmpPath,
+                               SlideShape shape = SlideShape::Standard)
 {
     using namespace presentation;
     std::shared_ptr<Application> app = presenter.createApplication();
     std::shared_ptr<Presentation> created = app->presentations()->add(msoTrue);
+    created->setSlideSize(slidePoints(shape).width, slidePoints(shape).height);
     created->slides()->add(1, ppLayoutTitle);
     created->slides()->add(2, ppLayoutText);
     app->setVisible(msoTrue);

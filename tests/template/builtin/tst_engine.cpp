@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
+#include <cmath>
 #include <functional>
 
 using namespace vellomark;
@@ -23,6 +25,8 @@ private slots:
 
     void builderSequenceWritesTheTemplate_data();
     void builderSequenceWritesTheTemplate();
+    void slideShapes_data();
+    void slideShapes();
     void twoWritesDifferOnlyInTheirTimes();
     void slideIndexBounds_data();
     void slideIndexBounds();
@@ -99,6 +103,27 @@ void writeWithMasterPicture(const QString& bmp, const QString& target,
         beforeRelease();
 }
 
+// The boxes of a part's shapes in EMU, in the order the part holds them.
+QList<QRect> shapeBoxes(const QByteArray& xml)
+{
+    QList<QRect> boxes;
+    QXmlStreamReader reader(xml);
+    QPoint offset;
+    while (reader.readNextStartElement() || !reader.atEnd()) {
+        if (!reader.isStartElement())
+            continue;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (reader.qualifiedName() == u"a:off")
+            offset = QPoint(attributes.value(QLatin1String("x")).toInt(),
+                            attributes.value(QLatin1String("y")).toInt());
+        else if (reader.qualifiedName() == u"a:ext" &&
+                 attributes.value(QLatin1String("cx")).toInt() > 0)
+            boxes << QRect(offset.x(), offset.y(), attributes.value(QLatin1String("cx")).toInt(),
+                           attributes.value(QLatin1String("cy")).toInt());
+    }
+    return boxes;
+}
+
 // The layout each slide of a written package uses, in slide order: 1 title, 2 content.
 QList<int> slideLayouts(const std::vector<builtin::test::ZipEntry>& entries)
 {
@@ -164,6 +189,76 @@ void BuiltinEngineTest::builderSequenceWritesTheTemplate()
     const QImage stored = builtin::test::masterPicture(entries);
     QVERIFY(!stored.isNull());
     QCOMPARE(stored, picture);
+
+    bool skipped = false;
+    const QString problems = builtin::test::validatorProblems(target, skipped);
+    if (skipped)
+        QSKIP("xmllint is not installed (Debian: libxml2-utils); the schemas cannot be checked");
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+void BuiltinEngineTest::slideShapes_data()
+{
+    QTest::addColumn<SlideShape>("shape");
+    QTest::addColumn<QSize>("slide"); // in EMU
+    QTest::addColumn<QByteArray>("sizeElement");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("4:3") << SlideShape::Standard << QSize(9144000, 6858000)
+                         << QByteArray(R"(<p:sldSz cx="9144000" cy="6858000" type="screen4x3"/>)")
+                         << QByteArray("On-screen Show (4:3)");
+    QTest::newRow("16:9") << SlideShape::Widescreen << QSize(12192000, 6858000)
+                          << QByteArray(R"(<p:sldSz cx="12192000" cy="6858000"/>)")
+                          << QByteArray("Widescreen");
+}
+
+// Each shape gives its slide size, and the master's and layouts' placeholders lie inside
+// the slide at the same shares of it on both.
+void BuiltinEngineTest::slideShapes()
+{
+    QFETCH(SlideShape, shape);
+    QFETCH(QSize, slide);
+    QFETCH(QByteArray, sizeElement);
+    QFETCH(QByteArray, format);
+
+    const QImage picture = builtin::test::busyPicture(64, 36);
+    const QString target = m_dir->filePath(u"shaped.potx"_s);
+    builtin::test::runBuilderSequence(
+        *builtin::makeBuiltinPresenter(builtin::EngineSettings::forFile(target, m_notifier)),
+        utf8(writeBmp(picture)), shape);
+    QCOMPARE(m_notifier->failures(), QStringList());
+    const std::vector<builtin::test::ZipEntry> entries = builtin::test::readZip(readFile(target));
+    QVERIFY(builtin::test::entryData(entries, u"ppt/presentation.xml"_s).contains(sizeElement));
+    QVERIFY(builtin::test::entryData(entries, u"docProps/app.xml"_s).contains(format));
+
+    const QRect whole(QPoint(0, 0), slide);
+    const auto expected = [&](std::initializer_list<SlideFrame> frames) {
+        QList<QRect> boxes;
+        for (const SlideFrame& frame : frames) {
+            const QRectF share = frame.share();
+            boxes << QRect(int(std::lround(share.x() * slide.width())),
+                           int(std::lround(share.y() * slide.height())),
+                           int(std::lround(share.width() * slide.width())),
+                           int(std::lround(share.height() * slide.height())));
+        }
+        return boxes;
+    };
+    const QList<std::pair<QString, QList<QRect>>> parts{
+        {u"ppt/slideMasters/slideMaster1.xml"_s, expected({kTitleFrame, kBodyFrame})},
+        {u"ppt/slideLayouts/slideLayout1.xml"_s, expected({kCentredTitleFrame, kSubtitleFrame})},
+        {u"ppt/slideLayouts/slideLayout2.xml"_s, expected({kTitleFrame, kBodyFrame})}};
+    for (const auto& [part, frames] : parts) {
+        const QList<QRect> boxes = shapeBoxes(builtin::test::entryData(entries, part));
+        QCOMPARE(boxes.size(), frames.size());
+        for (qsizetype i = 0; i < boxes.size(); ++i) {
+            QVERIFY2(whole.contains(boxes[i]), qPrintable(part));
+            QVERIFY2(std::abs(boxes[i].x() - frames[i].x()) <= 1 &&
+                         std::abs(boxes[i].y() - frames[i].y()) <= 1 &&
+                         std::abs(boxes[i].width() - frames[i].width()) <= 1 &&
+                         std::abs(boxes[i].height() - frames[i].height()) <= 1,
+                     qPrintable(part));
+        }
+    }
+    QCOMPARE(builtin::test::masterPicture(entries), picture);
 
     bool skipped = false;
     const QString problems = builtin::test::validatorProblems(target, skipped);
@@ -429,6 +524,16 @@ void BuiltinEngineTest::invalidCallsFailClearly_data()
         app.presentations()->add(msoTrue)->slideMaster()->background()->fill()->setTransparency(
             1.5f);
     }) << u"FillFormat.Transparency: 1.5 is out of range; it must be from 0.0 to 1.0."_s;
+    QTest::newRow("slides narrower than an inch")
+        << Step([](Application& app) { app.presentations()->add(msoTrue)->setSlideSize(71, 540); })
+        << u"PageSetup.SlideWidth: 71 is out of range; it must be from 72 to 4032 points (1 to 56 "
+           "inches)."_s;
+    QTest::newRow("slides of no height")
+        << Step([](Application& app) {
+               app.presentations()->add(msoTrue)->setSlideSize(720, std::nanf(""));
+           })
+        << u"PageSetup.SlideHeight: nan is out of range; it must be from 72 to 4032 points (1 to "
+           "56 inches)."_s;
     QTest::newRow("follow master mixed")
         << Step([](Application& app) {
                const auto slides = app.presentations()->add(msoTrue)->slides();

@@ -1,7 +1,9 @@
-// Renders a template the engine wrote with LibreOffice and compares both pages with the
-// picture stretched over the page: the check that the master carries the picture and
-// that the slides show it.
+// Renders templates the builder made with the engine, in both slide shapes, with
+// LibreOffice, and compares both pages with the picture at the page's own proportions: the
+// check that the master carries the picture, that the slides show it, and that nothing is
+// stretched.
 
+#include "tests/support/BuilderRun.h"
 #include "tests/template/builtin/BuiltinTestSupport.h"
 
 #include <QDir>
@@ -19,16 +21,17 @@ class RenderingTest : public QObject
     Q_OBJECT
 
 private slots:
-    void slidesShowTheStretchedPicture();
+    void slidesShowThePictureUnstretched_data();
+    void slidesShowThePictureUnstretched();
 };
 
 namespace {
 
-// Red grows to the right and green downwards, in a picture twice as wide as high: a
-// missing, cropped, shifted, tiled or letterboxed picture moves the colours somewhere else.
-QImage gradientPicture()
+// Red grows to the right and green downwards: a missing, stretched, shifted, tiled or
+// letterboxed picture moves the colours somewhere else.
+QImage gradientPicture(QSize size)
 {
-    QImage picture(320, 160, QImage::Format_RGB32);
+    QImage picture(size, QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixel(
@@ -55,8 +58,29 @@ bool run(const QString& program, const QStringList& arguments, QString& output)
 
 } // namespace
 
-void RenderingTest::slidesShowTheStretchedPicture()
+void RenderingTest::slidesShowThePictureUnstretched_data()
 {
+    QTest::addColumn<SlideShape>("shape");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QRect>("shown");    // the part of the picture the slides show
+    QTest::addColumn<QSize>("pageSize"); // at 60 dots an inch
+    QTest::newRow("4:3") << SlideShape::Standard << QSize(320, 240) << QRect(0, 0, 320, 240)
+                         << QSize(600, 450);
+    QTest::newRow("5:4 on 4:3: cropped")
+        << SlideShape::Standard << QSize(320, 256) << QRect(0, 8, 320, 240) << QSize(600, 450);
+    QTest::newRow("16:9") << SlideShape::Widescreen << QSize(320, 180) << QRect(0, 0, 320, 180)
+                          << QSize(800, 450);
+    QTest::newRow("4:3 on 16:9: cropped")
+        << SlideShape::Widescreen << QSize(320, 240) << QRect(0, 30, 320, 180) << QSize(800, 450);
+}
+
+void RenderingTest::slidesShowThePictureUnstretched()
+{
+    QFETCH(SlideShape, shape);
+    QFETCH(QSize, picture);
+    QFETCH(QRect, shown);
+    QFETCH(QSize, pageSize);
+
     const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
     const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_s);
     if (soffice.isEmpty() || pdftoppm.isEmpty())
@@ -64,14 +88,14 @@ void RenderingTest::slidesShowTheStretchedPicture()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QImage picture = gradientPicture();
-    const QString bmp = dir.filePath(u"picture.bmp"_s);
-    QVERIFY(picture.save(bmp, "BMP"));
     const QString potx = dir.filePath(u"rendered.potx"_s);
     auto notifier = std::make_shared<builtin::test::RecordingNotifier>();
-    builtin::test::runBuilderSequence(
-        *builtin::makeBuiltinPresenter(builtin::EngineSettings::forFile(potx, notifier)),
-        bmp.toStdString());
+    const auto presenter =
+        builtin::makeBuiltinPresenter(builtin::EngineSettings::forFile(potx, notifier));
+    testing::BuilderRun builder(*presenter, gradientPicture(picture));
+    builder.shape = shape;
+    builder.click();
+    QVERIFY2(builder.reporter.reports.isEmpty(), qPrintable(builder.reporter.text()));
     QCOMPARE(notifier->failures(), QStringList());
 
     QString output;
@@ -91,10 +115,13 @@ void RenderingTest::slidesShowTheStretchedPicture()
     for (const QString& page : {u"page-1.png"_s, u"page-2.png"_s}) {
         QImage rendered(dir.filePath(page));
         QVERIFY2(!rendered.isNull(), qPrintable(page + u" is missing"_s));
-        // A 4:3 page at 60 dots an inch.
-        QCOMPARE(rendered.size(), QSize(600, 450));
-        const QImage expected =
-            picture.scaled(rendered.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // The office rounds the page up to whole pixels.
+        QVERIFY2(
+            std::abs(rendered.width() - pageSize.width()) <= 1 &&
+                std::abs(rendered.height() - pageSize.height()) <= 1,
+            qPrintable(u"%1 is %2 x %3"_s.arg(page).arg(rendered.width()).arg(rendered.height())));
+        const QImage expected = builder.picture.copy(shown).scaled(
+            rendered.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         for (int row = 0; row < 7; ++row) {
             for (int column = 0; column < 9; ++column) {
                 const QPoint at((2 * column + 1) * rendered.width() / 18,

@@ -13,6 +13,7 @@
 #include <com/sun/star/awt/XWindow2.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/beans/XPropertySetInfo.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
@@ -23,7 +24,10 @@
 #include <com/sun/star/drawing/XDrawPages.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
 #include <com/sun/star/drawing/XMasterPagesSupplier.hpp>
+#include <com/sun/star/drawing/XShape.hpp>
+#include <com/sun/star/drawing/XShapes.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XModel.hpp>
@@ -350,6 +354,76 @@ bool OfficeProbe::isConnected() const
     return m_uno != nullptr;
 }
 
+namespace {
+
+void addPlaceholders(const Reference<css::drawing::XShapes>& page, int index, PageFacts& facts)
+{
+    for (sal_Int32 i = 0; i < page->getCount(); ++i) {
+        const Reference<css::drawing::XShape> shape(page->getByIndex(i), UNO_QUERY_THROW);
+        const Reference<css::beans::XPropertySet> properties(shape, UNO_QUERY);
+        bool placeholder = false;
+        if (!properties.is() ||
+            !properties->getPropertySetInfo()->hasPropertyByName("IsPresentationObject") ||
+            !(properties->getPropertyValue("IsPresentationObject") >>= placeholder) || !placeholder)
+            continue;
+        const css::awt::Point at = shape->getPosition();
+        const css::awt::Size size = shape->getSize();
+        QString kind;
+        const Reference<css::lang::XServiceInfo> info(shape, UNO_QUERY_THROW);
+        for (const char* service :
+             {"TitleTextShape", "OutlinerShape", "SubtitleShape", "DateTimeShape", "FooterShape",
+              "SlideNumberShape", "HeaderShape"}) {
+            if (info->supportsService(rtl::OUString::createFromAscii(
+                    (std::string("com.sun.star.presentation.") + service).c_str())))
+                kind = QString::fromLatin1(service);
+        }
+        facts.placeholders << PlaceholderFacts{index, kind,
+                                               QRect(at.X, at.Y, size.Width, size.Height)};
+    }
+}
+
+PageFacts pageFacts(const Reference<css::frame::XModel>& model)
+{
+    PageFacts facts;
+    const Reference<css::drawing::XDrawPages> masters =
+        Reference<css::drawing::XMasterPagesSupplier>(model, UNO_QUERY_THROW)->getMasterPages();
+    const Reference<css::beans::XPropertySet> master(masters->getByIndex(0), UNO_QUERY_THROW);
+    facts.pageSize = QSize(master->getPropertyValue("Width").get<sal_Int32>(),
+                           master->getPropertyValue("Height").get<sal_Int32>());
+    addPlaceholders(Reference<css::drawing::XShapes>(master, UNO_QUERY_THROW), -1, facts);
+    const Reference<css::drawing::XDrawPages> slides =
+        Reference<css::drawing::XDrawPagesSupplier>(model, UNO_QUERY_THROW)->getDrawPages();
+    for (sal_Int32 i = 0; i < slides->getCount(); ++i)
+        addPlaceholders(Reference<css::drawing::XShapes>(slides->getByIndex(i), UNO_QUERY_THROW),
+                        int(i), facts);
+    return facts;
+}
+
+} // namespace
+
+PageFacts OfficeProbe::newPresentationPages()
+{
+    if (!m_uno)
+        return {};
+    css::beans::PropertyValue hidden;
+    hidden.Name = "Hidden";
+    hidden.Value <<= true;
+    const Reference<css::frame::XModel> model(
+        Reference<css::frame::XComponentLoader>(m_uno->desktop, UNO_QUERY_THROW)
+            ->loadComponentFromURL("private:factory/simpress", "_blank", 0,
+                                   css::uno::Sequence<css::beans::PropertyValue>(&hidden, 1)),
+        UNO_QUERY_THROW);
+    const Reference<css::drawing::XDrawPages> slides =
+        Reference<css::drawing::XDrawPagesSupplier>(model, UNO_QUERY_THROW)->getDrawPages();
+    Reference<css::beans::XPropertySet>(slides->getByIndex(0), UNO_QUERY_THROW)
+        ->setPropertyValue("Layout", css::uno::Any(sal_Int16(0)));
+    Reference<css::beans::XPropertySet>(slides->insertNewByIndex(0), UNO_QUERY_THROW)
+        ->setPropertyValue("Layout", css::uno::Any(sal_Int16(1)));
+    const PageFacts facts = pageFacts(model);
+    Reference<css::util::XCloseable>(model, UNO_QUERY_THROW)->close(true);
+    return facts;
+}
+
 QList<PresentationFacts> OfficeProbe::presentations()
 {
     QList<PresentationFacts> result;
@@ -368,6 +442,7 @@ QList<PresentationFacts> OfficeProbe::presentations()
         m_uno->documents << model;
 
         PresentationFacts facts;
+        facts.pages = pageFacts(model);
         const Reference<css::drawing::XDrawPages> slides =
             Reference<css::drawing::XDrawPagesSupplier>(model, UNO_QUERY_THROW)->getDrawPages();
         for (sal_Int32 i = 0; i < slides->getCount(); ++i) {

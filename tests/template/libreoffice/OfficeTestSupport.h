@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QRect>
 #include <QSet>
 #include <QString>
 #include <QTemporaryDir>
@@ -75,9 +76,26 @@ struct SlideFacts
     bool ownBackground = false;
 };
 
+// A placeholder of a page: the master (page -1) or a slide (0, 1, ...), its kind
+// ("TitleTextShape", "OutlinerShape", "FooterShape", ...) and where it lies, in 1/100 mm.
+struct PlaceholderFacts
+{
+    int page = -1;
+    QString kind;
+    QRect rect;
+};
+
+// The pages' size in 1/100 mm and their placeholders.
+struct PageFacts
+{
+    QSize pageSize;
+    QList<PlaceholderFacts> placeholders;
+};
+
 struct PresentationFacts
 {
     QList<SlideFacts> slides;
+    PageFacts pages;
     QString masterFillStyle;  // NONE, SOLID, GRADIENT, HATCH, BITMAP
     QString masterBitmapMode; // REPEAT, STRETCH, NO_REPEAT
     QString masterBitmapName;
@@ -106,6 +124,9 @@ public:
     QList<PresentationFacts> presentations();
     // Closes every presentation that presentations() listed, unsaved.
     void closePresentations();
+    // The pages of a new presentation, with a title slide and a title-and-content slide,
+    // as the office lays it out by itself; the presentation is closed again.
+    PageFacts newPresentationPages();
     // Stores a copy of the presentation (the document stays unsaved).
     bool storeCopy(int presentation, const QString& path, const QString& filterName);
 

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <cmath>
 
 using namespace vellomark;
 using namespace vellomark::testing;
@@ -28,13 +29,15 @@ private slots:
     void cleanupTestCase();
     void buildsThePresentation_data();
     void buildsThePresentation();
+    void slidesTakeTheShape_data();
+    void slidesTakeTheShape();
     void storedCopyShowsThePicture_data();
     void storedCopyShowsThePicture();
 
 private:
     // Clicks the button `clicks` times with the quartered picture in the preview; every
     // run must go through without a report and leave no temporary file behind.
-    void runBuilder(int clicks);
+    void runBuilder(int clicks, SlideShape shape = SlideShape::Standard);
 
     std::unique_ptr<OfficeSandbox> m_sandbox;
 };
@@ -51,7 +54,7 @@ void LibreOfficeBuilderTest::cleanupTestCase()
     QVERIFY(m_sandbox->processes().isEmpty());
 }
 
-void LibreOfficeBuilderTest::runBuilder(int clicks)
+void LibreOfficeBuilderTest::runBuilder(int clicks, SlideShape shape)
 {
     QString whyNot;
     const std::unique_ptr<presentation::Presenter> presenter = loadLibreOfficePresenter(&whyNot);
@@ -59,6 +62,7 @@ void LibreOfficeBuilderTest::runBuilder(int clicks)
     QVERIFY(presenter->isInstalled());
 
     BuilderRun run(*presenter, quarteredPicture(kPictureSize));
+    run.shape = shape;
     for (int click = 0; click < clicks; ++click)
         run.click();
     RecordingReporter& reporter = run.reporter;
@@ -132,6 +136,70 @@ void LibreOfficeBuilderTest::buildsThePresentation()
         QCOMPARE(facts.location, QString()); // never saved: it is the person's to save
     }
     probe.closePresentations();
+}
+
+void LibreOfficeBuilderTest::slidesTakeTheShape_data()
+{
+    QTest::addColumn<SlideShape>("shape");
+    QTest::addColumn<QSize>("pageSize"); // 1/100 mm
+    QTest::addColumn<QSize>("bitmapSize");
+    QTest::newRow("4:3") << SlideShape::Standard << QSize(28000, 21000) << QSize(1024, 768);
+    QTest::newRow("16:9") << SlideShape::Widescreen << QSize(28000, 15750) << QSize(1024, 576);
+}
+
+// The pages take the shape; the master's and the slides' placeholders lie inside them
+// where the office puts them on a new presentation of that size (it lays them out in
+// proportion to the page), and the master's picture has the page's proportions.
+void LibreOfficeBuilderTest::slidesTakeTheShape()
+{
+    QFETCH(SlideShape, shape);
+    QFETCH(QSize, pageSize);
+    QFETCH(QSize, bitmapSize);
+    HangGuard guard(std::chrono::seconds(180), [this] { m_sandbox->endOffices(); });
+
+    runBuilder(1, shape);
+    if (QTest::currentTestFailed())
+        return;
+
+    OfficeProbe probe(*m_sandbox);
+    QVERIFY2(probe.isConnected(), qPrintable(probe.error()));
+    const QList<PresentationFacts> presentations = probe.presentations();
+    QCOMPARE(presentations.size(), 1);
+    const PageFacts& pages = presentations.first().pages;
+    QCOMPARE(pages.pageSize, pageSize);
+    QCOMPARE(presentations.first().bitmapSize, bitmapSize);
+
+    const PageFacts reference = probe.newPresentationPages();
+    probe.closePresentations();
+    QVERIFY(!reference.pageSize.isEmpty());
+    const double scaleX = double(pageSize.width()) / reference.pageSize.width();
+    const double scaleY = double(pageSize.height()) / reference.pageSize.height();
+    QCOMPARE(pages.placeholders.size(), reference.placeholders.size());
+    QVERIFY(pages.placeholders.size() >= 9); // master 5, two slides 2 each
+    const QRect page(QPoint(0, 0), pageSize);
+    for (qsizetype i = 0; i < pages.placeholders.size(); ++i) {
+        const PlaceholderFacts& ours = pages.placeholders[i];
+        const PlaceholderFacts& theirs = reference.placeholders[i];
+        const QString where = QStringLiteral("%1 on page %2: %3,%4 %5 x %6")
+                                  .arg(ours.kind)
+                                  .arg(ours.page)
+                                  .arg(ours.rect.x())
+                                  .arg(ours.rect.y())
+                                  .arg(ours.rect.width())
+                                  .arg(ours.rect.height());
+        QCOMPARE(ours.page, theirs.page);
+        QCOMPARE(ours.kind, theirs.kind);
+        QVERIFY2(page.contains(ours.rect), qPrintable(where));
+        const QRect expected(int(std::lround(theirs.rect.x() * scaleX)),
+                             int(std::lround(theirs.rect.y() * scaleY)),
+                             int(std::lround(theirs.rect.width() * scaleX)),
+                             int(std::lround(theirs.rect.height() * scaleY)));
+        QVERIFY2(std::abs(ours.rect.x() - expected.x()) <= 2 &&
+                     std::abs(ours.rect.y() - expected.y()) <= 2 &&
+                     std::abs(ours.rect.width() - expected.width()) <= 2 &&
+                     std::abs(ours.rect.height() - expected.height()) <= 2,
+                 qPrintable(where));
+    }
 }
 
 void LibreOfficeBuilderTest::storedCopyShowsThePicture_data()
