@@ -19,15 +19,12 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QHBoxLayout>
-#include <QShortcut>
-#include <QToolButton>
-#include <QWheelEvent>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +33,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <cstdio>
 
 namespace vellomark {
@@ -235,9 +235,11 @@ void Form1::createControls()
     m_vBar = std::make_unique<ScrollBarAdapter>(*VScroll1);
     m_viewport = std::make_unique<PreviewViewport>(*Picture1, *Picture2, *m_hBar, *m_vBar);
     m_builder = std::make_unique<TemplateBuilder>(
-        *m_environment.presenter,
-        BuilderInputs{[this] { return m_list->rowCount(); }, [this] { return Picture1->boxImage(); },
-                      [this] { return m_environment.settings->slideShape(); }});
+        *m_environment.presenter, BuilderInputs{[this] { return m_list->rowCount(); },
+                                                [this] { return Picture1->boxImage(); },
+                                                [this] {
+                                                    return m_environment.settings->slideShape();
+                                                }});
 
     // Tab order: Text1, ListView1, Picture2, PushButton1, Label1, Picture1, VScroll1,
     // HScroll1. The label takes no focus; Text1, first, holds it when the window opens.
@@ -255,6 +257,7 @@ void Form1::createControls()
 void Form1::createSlideControls()
 {
     m_slideControls = new QWidget(this);
+    m_slideControls->setObjectName(QStringLiteral("SlideControls"));
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(kSlideControlsFontPoints);
     m_slideControls->setFont(font);
@@ -271,7 +274,9 @@ void Form1::createSlideControls()
         return made;
     };
     m_standardShape = button(slideShapeName(SlideShape::Standard));
+    m_standardShape->setObjectName(QStringLiteral("StandardSlides"));
     m_widescreenShape = button(slideShapeName(SlideShape::Widescreen));
+    m_widescreenShape->setObjectName(QStringLiteral("WidescreenSlides"));
     m_shapes = new QButtonGroup(this);
     m_shapes->setExclusive(true);
     m_shapes->addButton(m_standardShape);
@@ -281,10 +286,12 @@ void Form1::createSlideControls()
     layout->addSpacing(6);
 
     m_wholeSlide = button(QStringLiteral("Whole slide"));
+    m_wholeSlide->setObjectName(QStringLiteral("WholeSlide"));
     m_wholeSlide->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     layout->addWidget(m_wholeSlide);
 
     m_wholeSlideView = new WholeSlideView(Picture2->client());
+    m_wholeSlideView->setObjectName(QStringLiteral("WholeSlideView"));
     m_wholeSlideView->hide();
 
     const SlideShape shape = m_environment.settings->slideShape();
@@ -365,8 +372,8 @@ void Form1::describeControls()
     m_standardShape->setToolTip(
         QStringLiteral("Make 4:3 slides (10 x 7.5 in), the shape of classic presentations"));
     m_widescreenShape->setAccessibleName(QStringLiteral("16:9 slides"));
-    m_widescreenShape->setToolTip(QStringLiteral(
-        "Make 16:9 slides (13.333 x 7.5 in), the shape today's presentations have"));
+    m_widescreenShape->setToolTip(
+        QStringLiteral("Make 16:9 slides (13.333 x 7.5 in), the shape today's presentations have"));
     m_wholeSlide->setAccessibleName(QStringLiteral("Whole slide"));
     m_wholeSlide->setToolTip(QStringLiteral(
         "Show the whole slide as the template will have it (Ctrl+0); off, the picture at its "
@@ -510,7 +517,7 @@ void Form1::applyPreviewView()
 {
     const bool whole = m_environment.settings->previewView() == PreviewView::WholeSlide;
     if (whole) {
-        m_wholeSlideView->setGeometry(Picture2->client()->rect());
+        m_wholeSlideView->setGeometry(QRect(QPoint(0, 0), Picture2->contentsRect().size()));
         m_wholeSlideView->showSlide(Picture1->boxImage(), m_environment.settings->slideShape());
         m_wholeSlideView->show();
         m_wholeSlideView->raise();

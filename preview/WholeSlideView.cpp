@@ -46,7 +46,8 @@ void WholeSlideView::showSlide(const QImage& picture, SlideShape shape)
 void WholeSlideView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Window));
+    // A grey surround shows where the slide ends, whatever its picture.
+    painter.fillRect(rect(), QColor(0xd9, 0xdc, 0xe0));
     const QRect slide = slideRect();
     if (slide.isEmpty())
         return;

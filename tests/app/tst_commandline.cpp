@@ -3,7 +3,9 @@
 
 #include "app/CommandLine.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,9 +23,19 @@ struct Run
     QByteArray err;
 };
 
+// Where the program's settings are remembered while the tests run it: never the person's.
+QTemporaryDir& configurationHome()
+{
+    static QTemporaryDir home;
+    return home;
+}
+
 Run runProgram(const QStringList& arguments, const QString& workingDirectory = QString())
 {
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configurationHome().path());
+    process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workingDirectory);
     process.start(QStringLiteral(VELLOMARK_EXECUTABLE), arguments);
     if (!process.waitForFinished(60000)) {
@@ -34,6 +46,20 @@ Run runProgram(const QStringList& arguments, const QString& workingDirectory = Q
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
             process.readAllStandardOutput(), process.readAllStandardError()};
 }
+// A file of the zipped package, as text.
+QByteArray packagePart(const QString& package, const QString& part)
+{
+    QProcess python;
+    python.start(
+        QStringLiteral("python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys, zipfile; "
+                        "sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))"),
+         package, part});
+    python.waitForFinished(30000);
+    return python.readAllStandardOutput();
+}
+
 } // namespace
 
 class CommandLineTest : public QObject
@@ -67,6 +93,14 @@ private slots:
                               << QString();
         QTest::newRow("version") << QStringList{QStringLiteral("--version")} << Action::Version << a
                                  << 0 << QString();
+        QTest::newRow("slides and view for the window")
+            << QStringList{QStringLiteral("--slides"), QStringLiteral("16:9"),
+                           QStringLiteral("--view"), QStringLiteral("whole-slide")}
+            << Action::Window << a << 0 << QString();
+        QTest::newRow("slides for an export")
+            << QStringList{QStringLiteral("--slides=4:3"), QStringLiteral("--export"),
+                           QStringLiteral("2"), QStringLiteral("out.potx")}
+            << Action::Export << a << 2 << QStringLiteral("out.potx");
 
         const QList<QStringList> mistakes{
             {QStringLiteral("--presenter"), QStringLiteral("keynote")},
@@ -82,6 +116,10 @@ private slots:
             {QStringLiteral("--list"), QStringLiteral("--export"), QStringLiteral("3"),
              QStringLiteral("a.potx")},
             {QStringLiteral("--frobnicate")},
+            {QStringLiteral("--slides"), QStringLiteral("3:2")},
+            {QStringLiteral("--slides"), QStringLiteral("16x9")},
+            {QStringLiteral("--slides")},
+            {QStringLiteral("--view"), QStringLiteral("zoomed")},
             {QStringLiteral("stray.potx")},
         };
         for (const QStringList& mistake : mistakes) {
@@ -108,6 +146,55 @@ private slots:
         QCOMPARE(commandLine.presenter, presenter);
         QCOMPARE(commandLine.exportNumber, number);
         QCOMPARE(commandLine.exportFile, file);
+        if (arguments.contains(QStringLiteral("16:9")))
+            QCOMPARE(commandLine.slideShape, std::optional(SlideShape::Widescreen));
+        if (arguments.contains(QStringLiteral("--slides=4:3")))
+            QCOMPARE(commandLine.slideShape, std::optional(SlideShape::Standard));
+        if (arguments.contains(QStringLiteral("whole-slide")))
+            QCOMPARE(commandLine.previewView, std::optional(PreviewView::WholeSlide));
+        if (!arguments.join(u' ').contains(QStringLiteral("--slides")))
+            QCOMPARE(commandLine.slideShape, std::nullopt);
+    }
+
+    // The slides take the shape --slides asks for; without it, the one the window
+    // remembered.
+    void exportTakesTheSlideShape_data()
+    {
+        QTest::addColumn<QString>("remembered"); // empty: nothing remembered
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("slideSize");
+        const QByteArray standard = R"(<p:sldSz cx="9144000" cy="6858000" type="screen4x3"/>)";
+        const QByteArray wide = R"(<p:sldSz cx="12192000" cy="6858000"/>)";
+        QTest::newRow("nothing said: 4:3") << QString() << QStringList{} << standard;
+        QTest::newRow("--slides 16:9")
+            << QString() << QStringList{QStringLiteral("--slides"), QStringLiteral("16:9")} << wide;
+        QTest::newRow("remembered 16:9") << QStringLiteral("16:9") << QStringList{} << wide;
+        QTest::newRow("remembered 16:9, --slides 4:3")
+            << QStringLiteral("16:9")
+            << QStringList{QStringLiteral("--slides"), QStringLiteral("4:3")} << standard;
+    }
+
+    void exportTakesTheSlideShape()
+    {
+        QFETCH(QString, remembered);
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, slideSize);
+        const QString settings =
+            configurationHome().filePath(QStringLiteral("Vellomark/vellomark.conf"));
+        QFile::remove(settings);
+        if (!remembered.isEmpty()) {
+            QVERIFY(QDir().mkpath(QFileInfo(settings).path()));
+            QFile file(settings);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[slides]\nshape=" + remembered.toUtf8() + "\n");
+        }
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("shaped.potx"));
+        const Run run = runProgram(
+            options + QStringList{QStringLiteral("--export"), QStringLiteral("8"), target});
+        QFile::remove(settings);
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY(packagePart(target, QStringLiteral("ppt/presentation.xml")).contains(slideSize));
     }
 
     void listPrintsTheRows()
@@ -139,16 +226,8 @@ private slots:
         const Run run =
             runProgram({QStringLiteral("--export"), QStringLiteral("36"), name}, dir.path());
         QVERIFY2(run.exitCode == 0, run.err.constData());
-        QProcess python;
-        python.start(
-            QStringLiteral("python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral(
-                 "import sys, zipfile; "
-                 "print(zipfile.ZipFile(sys.argv[1]).read('[Content_Types].xml').decode())"),
-             dir.filePath(name)});
-        QVERIFY(python.waitForFinished(30000));
-        QVERIFY(python.readAllStandardOutput().contains(mainContentType));
+        QVERIFY(packagePart(dir.filePath(name), QStringLiteral("[Content_Types].xml"))
+                    .contains(mainContentType));
         QVERIFY(QDir(dir.path()).entryList(QDir::Files) == QStringList{name}); // nothing else left
     }
 
@@ -161,6 +240,9 @@ private slots:
             QStringLiteral("--export"), QStringLiteral("99"), QStringLiteral("x.potx")};
         QTest::newRow("missing file")
             << QStringList{QStringLiteral("--export"), QStringLiteral("3")};
+        QTest::newRow("unknown slide shape") << QStringList{
+            QStringLiteral("--slides"), QStringLiteral("3:2"), QStringLiteral("--export"),
+            QStringLiteral("3"), QStringLiteral("x.potx")};
     }
 
     void mistakesExitWithTwo()

@@ -5,10 +5,11 @@
 #include "app/Form1.h"
 #include "app/SystemColors.h"
 #include "core/Failure.h"
+#include "preview/WholeSlideView.h"
 #include "tests/support/CursorFixtures.h"
-#include "tests/support/StandardErrorCapture.h"
 #include "tests/support/Form1Controls.h"
 #include "tests/support/RecordingReporter.h"
+#include "tests/support/StandardErrorCapture.h"
 #include "tests/support/StubPresenter.h"
 
 #include <QApplication>
@@ -20,7 +21,9 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 using namespace vellomark;
 using namespace vellomark::testing;
@@ -59,6 +62,7 @@ struct Fixture
         Form1Environment environment;
         environment.reporter = &reporter;
         environment.presenter = &presenter;
+        environment.settings = &settings;
         environment.skinEngine = std::move(engine);
         environment.programFolder = folder.path();
         environment.presenceActions.showMessage = [this](const QString& text) {
@@ -85,6 +89,7 @@ struct Fixture
     QTemporaryDir folder;
     RecordingReporter reporter;
     StubPresenter presenter;
+    Settings settings;
     QStringList messages;
     int programEnds = 0;
     int unloads = 0;
@@ -411,6 +416,101 @@ private slots:
                      "PowerPoint is not installed on this computer. You need to have it "
                      "installed to use this software without error.")});
         QCOMPARE(f.programEnds, 1);
+    }
+
+    // The strip of settings beside the label leaves every control where it was.
+    void slideControlsLeaveTheControlsAlone()
+    {
+        Fixture f;
+        const QRect strip = namedControl<QWidget>(*f.form, "SlideControls")->geometry();
+        QVERIFY(QRect(QPoint(0, 0), f.form->size()).contains(strip));
+        const Form1Controls c = controls(*f.form);
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 c.ListView1, c.Label1, c.Picture2, c.VScroll1, c.HScroll1, c.PushButton1})
+            QVERIFY2(!strip.intersects(control->geometry()), qPrintable(control->objectName()));
+    }
+
+    // Each shape shows the background's rendition for it, and the choice is remembered.
+    void slideShapeShowsItsRendition()
+    {
+        Fixture f;
+        f.form->Form_Load();
+        const Form1Controls c = controls(*f.form);
+        PictureLibrary& library = f.form->stores().library;
+        QCOMPARE(c.Picture1->picture(), library.picture(1));
+
+        namedControl<QToolButton>(*f.form, "WidescreenSlides")->click();
+        QCOMPARE(f.settings.slideShape(), SlideShape::Widescreen);
+        QCOMPARE(c.Picture1->picture(), library.picture(1, SlideShape::Widescreen));
+        QCOMPARE(c.Picture1->left(), 0.0f);
+
+        c.ListView1->setCurrentItem(c.ListView1->topLevelItem(7));
+        QCOMPARE(c.Picture1->picture(), library.picture(8, SlideShape::Widescreen));
+        QCOMPARE(c.HScroll1->maximum(), (1280 - 501) / 10 + 1);
+
+        namedControl<QToolButton>(*f.form, "StandardSlides")->click();
+        QCOMPARE(f.settings.slideShape(), SlideShape::Standard);
+        QCOMPARE(c.Picture1->picture(), library.picture(8));
+        QVERIFY(f.reporter.reports.isEmpty());
+    }
+
+    // The whole-slide view shows the slide and takes the bars and the drag away; back in
+    // the actual-size view, the picture and the bars are as they were.
+    void wholeSlideViewKeepsTheActualSizeView()
+    {
+        Fixture f;
+        f.form->Form_Load();
+        const Form1Controls c = controls(*f.form);
+        c.ListView1->setCurrentItem(c.ListView1->topLevelItem(14)); // 1280 x 1024, 5:4
+        c.HScroll1->setValue(12);
+        c.VScroll1->setValue(7);
+        QCOMPARE(c.Picture1->left(), -120.0f);
+
+        auto* whole = namedControl<QToolButton>(*f.form, "WholeSlide");
+        auto* view = namedControl<WholeSlideView>(*f.form, "WholeSlideView");
+        whole->click();
+        QCOMPARE(f.settings.previewView(), PreviewView::WholeSlide);
+        QVERIFY(!view->isHidden());
+        QVERIFY(c.Picture1->isHidden());
+        QVERIFY(!c.HScroll1->isEnabled());
+        QVERIFY(!c.VScroll1->isEnabled());
+        QCOMPARE(view->slidePicture().size(), QSize(1280, 960)); // as the 4:3 slide shows it
+        QCOMPARE(view->slideRect(), QRect(6, 0, 489, 367));
+
+        whole->click();
+        QCOMPARE(f.settings.previewView(), PreviewView::ActualSize);
+        QVERIFY(view->isHidden());
+        QVERIFY(!c.Picture1->isHidden());
+        QVERIFY(c.HScroll1->isEnabled());
+        QVERIFY(c.VScroll1->isEnabled());
+        QCOMPARE(c.HScroll1->value(), 12);
+        QCOMPARE(c.VScroll1->value(), 7);
+        QCOMPARE(c.Picture1->left(), -120.0f);
+        QCOMPARE(c.Picture1->top(), -70.0f);
+    }
+
+    void wheelScrollsTheActualSizeView()
+    {
+        Fixture f;
+        f.form->Form_Load(); // background 1: 720 x 540, ten pixels a bar unit
+        const Form1Controls c = controls(*f.form);
+        const auto wheel = [&](QPoint angle, Qt::KeyboardModifiers modifiers) {
+            QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), angle, Qt::NoButton,
+                              modifiers, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(c.Picture1, &event);
+        };
+        wheel(QPoint(0, -120), Qt::NoModifier); // one notch towards the person
+        QCOMPARE(c.VScroll1->value(), 3);
+        QCOMPARE(c.Picture1->top(), -30.0f);
+        wheel(QPoint(0, -240), Qt::ShiftModifier);
+        QCOMPARE(c.HScroll1->value(), 6);
+        QCOMPARE(c.Picture1->left(), -60.0f);
+        wheel(QPoint(0, 120), Qt::NoModifier);
+        QCOMPARE(c.VScroll1->value(), 0);
+
+        f.form->choosePreviewView(PreviewView::WholeSlide);
+        wheel(QPoint(0, -120), Qt::NoModifier);
+        QCOMPARE(c.VScroll1->value(), 0);
     }
 
     void closingEndsTheProgram()
