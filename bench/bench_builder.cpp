@@ -33,21 +33,24 @@ public:
     QString last;
 };
 
+// Arguments: the background's number and its slides' shape (0: 4:3, 1: 16:9, with the
+// widescreen rendition).
 void clickToTemplateFile(benchmark::State& state)
 {
     const int number = int(state.range(0));
+    const SlideShape shape = state.range(1) ? SlideShape::Widescreen : SlideShape::Standard;
     PictureStores stores;
     const StorePick pick = pickPicture(number);
-    const QImage picture = stores.store(pick.store).picture(pick.index);
+    const QImage picture = stores.store(pick.store).picture(pick.index, shape);
 
     QTemporaryDir documents;
     auto notifier = std::make_shared<FailOnEngineError>();
     auto presenter = builtin::makeBuiltinPresenter(builtin::EngineSettings{
         documents.filePath(QStringLiteral("Vellomark")), {}, false, notifier});
     FailOnReport reporter;
-    TemplateBuilder builder(*presenter, {[] { return kBackgroundCount; },
+    TemplateBuilder builder(*presenter, {[] { return kBackgroundCount; }, [&] { return picture; },
                                          [&] {
-                                             return picture;
+                                             return shape;
                                          }});
 
     for (auto _ : state) {
@@ -57,13 +60,18 @@ void clickToTemplateFile(benchmark::State& state)
         QFile::remove(notifier->last);
         state.ResumeTiming();
     }
-    state.SetLabel(
-        QStringLiteral("%1 x %2").arg(picture.width()).arg(picture.height()).toStdString());
+    state.SetLabel(QStringLiteral("%1 x %2, %3")
+                       .arg(picture.width())
+                       .arg(picture.height())
+                       .arg(slideShapeName(shape))
+                       .toStdString());
 }
 
 BENCHMARK(clickToTemplateFile)
-    ->Arg(15)
-    ->Arg(39)
+    ->Args({15, 0})
+    ->Args({39, 0})
+    ->Args({15, 1})
+    ->Args({39, 1})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);

@@ -38,11 +38,13 @@ public:
 // decoded ahead while the person looks at the first one.
 struct OpenWindow
 {
-    OpenWindow()
+    explicit OpenWindow(SlideShape shape = SlideShape::Standard)
     {
+        settings.overrideSlideShape(shape);
         Form1Environment environment;
         environment.reporter = &reporter;
         environment.presenter = &presenter;
+        environment.settings = &settings;
         environment.presenceActions = {[](const QString&) {},
                                        [] {
                                        }};
@@ -71,20 +73,34 @@ struct OpenWindow
 
     SilentReporter reporter;
     testing::StubPresenter presenter;
+    Settings settings;
     std::unique_ptr<Form1> form;
 };
 
+// The argument of the row benchmarks: the background's number, and 100 more for its
+// widescreen rendition (16:9 slides).
+SlideShape shapeOf(std::int64_t argument)
+{
+    return argument > 100 ? SlideShape::Widescreen : SlideShape::Standard;
+}
+
+int numberOf(std::int64_t argument)
+{
+    return int(argument % 100);
+}
+
 void rowClickFirstTime(benchmark::State& state)
 {
-    const int number = int(state.range(0));
+    const int number = numberOf(state.range(0));
+    const SlideShape shape = shapeOf(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        auto window = std::make_unique<OpenWindow>();
+        auto window = std::make_unique<OpenWindow>(shape);
         state.ResumeTiming();
         window->clickRow(number);
         state.PauseTiming();
         if (controls(*window->form).Picture1->picture().cacheKey() !=
-            window->form->stores().library.picture(number).cacheKey())
+            window->form->stores().library.picture(number, shape).cacheKey())
             state.SkipWithError("the row's picture is not shown");
         window.reset();
         state.ResumeTiming();
@@ -93,8 +109,8 @@ void rowClickFirstTime(benchmark::State& state)
 
 void rowClickAgain(benchmark::State& state)
 {
-    const int number = int(state.range(0));
-    OpenWindow window;
+    const int number = numberOf(state.range(0));
+    OpenWindow window(shapeOf(state.range(0)));
     window.clickRow(number);
     const int other = number == 1 ? 2 : 1;
     for (auto _ : state) {
@@ -128,10 +144,13 @@ void startUp(benchmark::State& state)
     state.counters["decoded_bytes"] = double(decoded);
 }
 
+// Every row, with 4:3 slides (1 to 39) and with 16:9 slides (101 to 139).
 void allRows(benchmark::internal::Benchmark* benchmark)
 {
-    for (int number = 1; number <= kBackgroundCount; ++number)
-        benchmark->Arg(number);
+    for (int wide : {0, 100}) {
+        for (int number = 1; number <= kBackgroundCount; ++number)
+            benchmark->Arg(wide + number);
+    }
 }
 
 BENCHMARK(startUp)->Unit(benchmark::kMillisecond)->Iterations(5);

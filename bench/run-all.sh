@@ -11,7 +11,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLOMARK_BUILD_TES
     -DVELLOMARK_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$build"
 
-echo "== Row click to picture shown (target: median <= 16 ms for each picture), start-up"
+echo "== Row click to picture shown (target: median <= 16 ms for each of the 78 pictures:"
+echo "   1 to 39 with 4:3 slides, 101 to 139 with 16:9), start-up"
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_preview"
 echo "== Memory after viewing all 39 (target: <= 100 MB)"
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_preview" --memory
@@ -21,8 +22,10 @@ echo "== A person's own picture fitted to the slide (target: median <= 150 ms fo
 "$build/bench/bench_picture"
 echo "== Built-in engine parts"
 "$build/bench/builtin/bench_builtin"
-echo "== vellomark --export against pptxgenjs (target: ours <= 0.3 x theirs)"
-python3 bench/peers/compare-export.py "$build/app/vellomark" "$rounds"
+echo "== vellomark --export against pptxgenjs (target: ours <= 0.3 x theirs), 4:3 and 16:9"
+for slides in 4:3 16:9; do
+    python3 bench/peers/compare-export.py "$build/app/vellomark" "$rounds" --slides "$slides"
+done
 echo "== The same with both programs on one processor, on each of the first two in turn"
 for processor in 0 1; do
     if [ "$processor" -lt "$(nproc)" ]; then

@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
 """Whole-process speed of `vellomark --export` against pptxgenjs doing the same job
-(a two-slide 4:3 deck with the picture behind both slides), run alternately in one run.
+(a two-slide deck with the picture behind both slides, 4:3 or 16:9), run alternately in
+one run.
 
-    bench/peers/compare-export.py BUILD/app/vellomark [rounds] [--processor N]
+    bench/peers/compare-export.py BUILD/app/vellomark [rounds] [--processor N] [--slides 16:9]
+
+Both programs get the picture the slides show: in 16:9 the background's widescreen
+rendition.
 
 Installs the peer with npm into bench/peers/pptxgenjs/node_modules when it is missing.
 Prints the median of each for a 1280 x 1024 and an 800 x 600 picture, and our share.
@@ -41,6 +45,8 @@ def main():
     parser.add_argument("vellomark", help="the vellomark program to measure")
     parser.add_argument("rounds", nargs="?", type=int, default=21)
     parser.add_argument("--processor", type=int, help="run both programs on this processor only")
+    parser.add_argument("--slides", choices=["4:3", "16:9"], default="4:3",
+                        help="the slides' shape (default 4:3)")
     arguments = parser.parse_args()
     vellomark = os.path.abspath(arguments.vellomark)
     processors = None if arguments.processor is None else {arguments.processor}
@@ -49,10 +55,12 @@ def main():
 
     with tempfile.TemporaryDirectory() as out:
         for number, file in PICTURES.items():
-            picture = os.path.join(ROOT, "catalogue", "backgrounds", file)
-            ours_command = [vellomark, "--export", str(number), os.path.join(out, "ours.potx")]
+            folder = "backgrounds-wide" if arguments.slides == "16:9" else "backgrounds"
+            picture = os.path.join(ROOT, "catalogue", folder, file)
+            ours_command = [vellomark, "--slides", arguments.slides, "--export", str(number),
+                            os.path.join(out, "ours.potx")]
             theirs_command = ["node", os.path.join(PEER, "make-deck.js"), picture,
-                              os.path.join(out, "theirs.pptx")]
+                              os.path.join(out, "theirs.pptx"), arguments.slides]
             timed(ours_command, processors), timed(theirs_command, processors)  # warm the caches
             ours, theirs = [], []
             for _ in range(arguments.rounds):
@@ -60,7 +68,8 @@ def main():
                 theirs.append(timed(theirs_command, processors))
             mine, peer = statistics.median(ours), statistics.median(theirs)
             where = "" if processors is None else f" (processor {arguments.processor})"
-            print(f"background {number} ({file}){where}: vellomark --export {mine * 1000:.0f} ms, "
+            print(f"background {number} ({file}, {arguments.slides}){where}: "
+                  f"vellomark --export {mine * 1000:.0f} ms, "
                   f"pptxgenjs {peer * 1000:.0f} ms, ours/theirs {mine / peer:.2f}")
 
 
