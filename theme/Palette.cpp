@@ -322,36 +322,58 @@ std::vector<PaletteColour> refineInOklab(const std::vector<QRgb>& samples,
 {
     if (samples.empty() || start.empty())
         return {};
-    // Samples and centres as columns of L, a and b, so the distances to all centres are
+    // Each distinct colour once, weighted by how often it was sampled: a calm picture has
+    // far fewer colours than samples. Sorted, so the order never depends on the picture's
+    // layout beyond its colours.
+    std::vector<QRgb> sorted = samples;
+    for (QRgb& colour : sorted)
+        colour |= 0xFF000000u;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<QRgb> distinct;
+    std::vector<double> weight;
+    for (const QRgb colour : sorted) {
+        if (distinct.empty() || distinct.back() != colour) {
+            distinct.push_back(colour);
+            weight.push_back(1);
+        } else {
+            weight.back() += 1;
+        }
+    }
+
+    // Points and centres as columns of L, a and b, so the distances to all centres are
     // worked out side by side.
-    const std::size_t n = samples.size();
+    const std::size_t n = distinct.size();
     std::vector<double> pointL(n), pointA(n), pointB(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const Oklab lab = toOklab(samples[i]);
+        const Oklab lab = toOklab(distinct[i]);
         pointL[i] = lab.L;
         pointA[i] = lab.a;
         pointB[i] = lab.b;
     }
     const std::size_t k = start.size();
-    std::vector<double> centreL(k), centreA(k), centreB(k), distance(k);
+    std::vector<double> centreL(k), centreA(k), centreB(k);
     for (std::size_t c = 0; c < k; ++c) {
         centreL[c] = start[c].lab.L;
         centreA[c] = start[c].lab.a;
         centreB[c] = start[c].lab.b;
     }
     std::vector<std::size_t> nearest(n, k);
-    std::vector<std::size_t> counts(k, 0);
+    std::vector<double> counts(k, 0.0);
     for (int round = 0; round < maxRounds; ++round) {
         bool changed = false;
         for (std::size_t i = 0; i < n; ++i) {
+            // The first of equally near centres, so ties go the same way on every run.
+            std::size_t best = 0;
+            double bestDistance = std::numeric_limits<double>::infinity();
             for (std::size_t c = 0; c < k; ++c) {
                 const double dL = pointL[i] - centreL[c], da = pointA[i] - centreA[c],
                              db = pointB[i] - centreB[c];
-                distance[c] = dL * dL + da * da + db * db;
+                const double distance = dL * dL + da * da + db * db;
+                if (distance < bestDistance) {
+                    bestDistance = distance;
+                    best = c;
+                }
             }
-            // The first of equally near centres, so ties go the same way on every run.
-            const std::size_t best =
-                std::size_t(std::min_element(distance.begin(), distance.end()) - distance.begin());
             if (nearest[i] != best) {
                 nearest[i] = best;
                 changed = true;
@@ -360,31 +382,32 @@ std::vector<PaletteColour> refineInOklab(const std::vector<QRgb>& samples,
         if (!changed)
             break;
         std::vector<double> sumL(k, 0.0), sumA(k, 0.0), sumB(k, 0.0);
-        std::fill(counts.begin(), counts.end(), 0);
+        std::fill(counts.begin(), counts.end(), 0.0);
         for (std::size_t i = 0; i < n; ++i) {
-            sumL[nearest[i]] += pointL[i];
-            sumA[nearest[i]] += pointA[i];
-            sumB[nearest[i]] += pointB[i];
-            ++counts[nearest[i]];
+            const std::size_t c = nearest[i];
+            sumL[c] += weight[i] * pointL[i];
+            sumA[c] += weight[i] * pointA[i];
+            sumB[c] += weight[i] * pointB[i];
+            counts[c] += weight[i];
         }
         for (std::size_t c = 0; c < k; ++c) {
             if (counts[c] == 0)
                 continue; // keeps its place; it may win samples back next round
-            const double count = double(counts[c]);
-            centreL[c] = sumL[c] / count;
-            centreA[c] = sumA[c] / count;
-            centreB[c] = sumB[c] / count;
+            centreL[c] = sumL[c] / counts[c];
+            centreA[c] = sumA[c] / counts[c];
+            centreB[c] = sumB[c] / counts[c];
         }
     }
-    std::fill(counts.begin(), counts.end(), 0);
-    for (const std::size_t c : nearest)
-        ++counts[c];
+    std::fill(counts.begin(), counts.end(), 0.0);
+    for (std::size_t i = 0; i < n; ++i)
+        counts[nearest[i]] += weight[i];
     std::vector<PaletteColour> colours;
+    const double total = double(samples.size());
     for (std::size_t c = 0; c < k; ++c) {
         if (counts[c] == 0)
             continue;
         const Oklab centre{centreL[c], centreA[c], centreB[c]};
-        colours.push_back({toQRgbInGamut(centre), centre, double(counts[c]) / double(n)});
+        colours.push_back({toQRgbInGamut(centre), centre, counts[c] / total});
     }
     sortByShare(colours);
     return colours;

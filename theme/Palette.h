@@ -36,7 +36,7 @@ std::vector<PaletteColour> wuQuantise(const std::vector<QRgb>& samples, int maxC
 // by share, most used first, then by colour value.
 std::vector<PaletteColour> refineInOklab(const std::vector<QRgb>& samples,
                                          const std::vector<PaletteColour>& start,
-                                         int maxRounds = 16);
+                                         int maxRounds = 10);
 
 // The picture's palette: its samples quantised by Wu and refined in OKLab.
 std::vector<PaletteColour> extractPalette(const QImage& picture,

@@ -182,21 +182,20 @@ PictureTheme deriveTheme(const QImage& picture, const std::vector<TextArea>& are
     }
 
     // Links sit in body text: they reach 4.5:1 wherever body text of the body's colour does.
-    Blocks linkBackdrops;
+    std::vector<Rgb> behindLinks;
     for (std::size_t i = 0; i < theme.areas.size(); ++i) {
         const AreaStyle& style = theme.areas[i];
         if (style.area.role != TextRole::Body || style.text != theme.bodyText)
             continue;
-        const Blocks seen = style.panel
-                                ? throughPanel(style.panel->colour, style.panel->opacity, blocks[i])
-                                : blocks[i];
-        linkBackdrops.colours.insert(linkBackdrops.colours.end(), seen.colours.begin(),
-                                     seen.colours.end());
-        linkBackdrops.luminances.insert(linkBackdrops.luminances.end(), seen.luminances.begin(),
-                                        seen.luminances.end());
+        for (const Rgb& block : blocks[i].colours) {
+            behindLinks.push_back(
+                style.panel ? composite(toRgb(style.panel->colour), style.panel->opacity, block)
+                            : block);
+        }
     }
-    if (linkBackdrops.colours.empty())
-        linkBackdrops = Blocks::of({mean});
+    if (behindLinks.empty())
+        behindLinks.push_back(mean);
+    const Blocks linkBackdrops = Blocks::of(std::move(behindLinks));
     const auto [link, followed] = chooseLinks(scheme.accents, theme.lightText, [&](QRgb colour) {
         return readableOver(colour, linkBackdrops);
     });

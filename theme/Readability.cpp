@@ -1,6 +1,7 @@
 #include "theme/Readability.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace vellomark::theme {
@@ -66,6 +67,35 @@ std::optional<Rgb> meanOfPixelsInside(const QImage& rgb, const QRectF& frame)
     return Rgb{double(sum[0]) / n, double(sum[1]) / n, double(sum[2]) / n};
 }
 
+// The sRGB curve by table, for the many looks at blocks through panels. Interpolating
+// linearly between 1024 steps (a quarter of a level each) errs by at most a step squared
+// over 8 times the curve's greatest second derivative (4.7e-5 per level squared): under
+// 4e-7. So a luminance from the table is within `tableTolerance` of the exact one, and
+// only a luminance that close to the 4.5:1 line is worked out exactly.
+class LinearTable
+{
+public:
+    LinearTable()
+    {
+        for (int i = 0; i <= steps; ++i)
+            m_values[std::size_t(i)] = linearFromSrgb(i * 255.0 / steps);
+    }
+
+    double operator()(double channel) const
+    {
+        const double x = std::clamp(channel, 0.0, 255.0) * (steps / 255.0);
+        const int i = std::min(int(x), steps - 1);
+        const double lower = m_values[std::size_t(i)];
+        return lower + (m_values[std::size_t(i) + 1] - lower) * (x - i);
+    }
+
+private:
+    static constexpr int steps = 1024;
+    std::array<double, steps + 1> m_values{};
+};
+
+constexpr double tableTolerance = 1e-5;
+
 } // namespace
 
 Blocks Blocks::of(std::vector<Rgb> colours)
@@ -74,6 +104,12 @@ Blocks Blocks::of(std::vector<Rgb> colours)
     blocks.luminances.reserve(colours.size());
     for (const Rgb& colour : colours)
         blocks.luminances.push_back(relativeLuminance(colour));
+    if (!colours.empty()) {
+        const auto [darkest, lightest] =
+            std::minmax_element(blocks.luminances.begin(), blocks.luminances.end());
+        blocks.darkest = *darkest;
+        blocks.lightest = *lightest;
+    }
     blocks.colours = std::move(colours);
     return blocks;
 }
@@ -156,6 +192,14 @@ std::vector<Blocks> measureBlocks(const QImage& picture, const std::vector<QRect
 double worstContrast(QRgb text, const Blocks& blocks)
 {
     const double textLuminance = relativeLuminance(text);
+    // Text darker or lighter than every block stands out least from the darkest or the
+    // lightest; only text in between needs every block looked at.
+    if (blocks.luminances.empty())
+        return 21.0;
+    if (textLuminance <= blocks.darkest)
+        return contrastRatio(textLuminance, blocks.darkest);
+    if (textLuminance >= blocks.lightest)
+        return contrastRatio(textLuminance, blocks.lightest);
     double worst = 21.0;
     for (const double luminance : blocks.luminances)
         worst = std::min(worst, contrastRatio(textLuminance, luminance));
@@ -181,9 +225,19 @@ std::optional<double> leastPanelOpacity(QRgb text, QRgb panel, const Blocks& blo
 {
     const double textLuminance = relativeLuminance(text);
     const Rgb panelColour = toRgb(panel);
+    static const LinearTable linear;
+    // Luminances at or beyond these reach 4.5:1 with the text.
+    const double darkEnough = (textLuminance + 0.05) / minimumTextContrast - 0.05;
+    const double lightEnough = (textLuminance + 0.05) * minimumTextContrast - 0.05;
     const auto passes = [&](const Rgb& block, int steps) {
-        const double luminance = relativeLuminance(composite(panelColour, steps / 255.0, block));
-        return contrastRatio(textLuminance, luminance) >= minimumTextContrast;
+        const Rgb seen = composite(panelColour, steps / 255.0, block);
+        const double near =
+            0.2126 * linear(seen.red) + 0.7152 * linear(seen.green) + 0.0722 * linear(seen.blue);
+        if (near >= lightEnough + tableTolerance || near <= darkEnough - tableTolerance)
+            return true;
+        if (near < lightEnough - tableTolerance && near > darkEnough + tableTolerance)
+            return false;
+        return contrastRatio(textLuminance, relativeLuminance(seen)) >= minimumTextContrast;
     };
     if (!blocks.colours.empty() && !passes(blocks.colours.front(), 255))
         return std::nullopt; // the opaque panel is all there is to see
@@ -191,18 +245,11 @@ std::optional<double> leastPanelOpacity(QRgb text, QRgb panel, const Blocks& blo
     // fails bare passes from some least opacity up to the opaque panel. A block that passes
     // bare could only dip below the ratio on the way if the panel were on the text's side
     // of it in some channel by enough to outweigh the others, which the text colour's
-    // opposite is not. So the panel needs the largest of the blocks' least opacities.
-    // Taking the blocks that stand out least from the text first, most blocks then pass at
-    // the opacity found so far and need one look.
-    std::vector<std::size_t> order(blocks.colours.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return contrastRatio(textLuminance, blocks.luminances[a]) <
-               contrastRatio(textLuminance, blocks.luminances[b]);
-    });
+    // opposite is not. So the panel needs the largest of the blocks' least opacities: most
+    // blocks pass at the largest found so far and need one look, and only a block that
+    // does not is bisected.
     int needed = 0;
-    for (const std::size_t i : order) {
+    for (std::size_t i = 0; i < blocks.colours.size(); ++i) {
         const Rgb& block = blocks.colours[i];
         const bool passesBare =
             contrastRatio(textLuminance, blocks.luminances[i]) >= minimumTextContrast;

@@ -22,6 +22,8 @@ struct Blocks
 {
     std::vector<Rgb> colours;
     std::vector<double> luminances;
+    double darkest = 0;  // the least of the luminances
+    double lightest = 0; // the greatest
 
     // The blocks of the given colours.
     static Blocks of(std::vector<Rgb> colours);

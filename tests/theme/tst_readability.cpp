@@ -131,6 +131,34 @@ private slots:
         }
     }
 
+    // The search takes shortcuts (a table for the sRGB curve, one look at most blocks); it
+    // finds the same opacity as trying every 255th in turn with the exact curve.
+    void leastPanelOpacityAsEveryStepTried_data()
+    {
+        QTest::addColumn<QImage>("picture");
+        QTest::addColumn<QRgb>("text");
+        QTest::addColumn<QRgb>("panel");
+        for (quint32 seed = 1; seed <= 4; ++seed) {
+            const QImage picture = busyPhoto(480, 360, seed);
+            QTest::addRow("busy photo %u, dark text", seed)
+                << picture << qRgb(30, 35, 60) << qRgb(246, 247, 252);
+            QTest::addRow("busy photo %u, light text", seed)
+                << picture << qRgb(246, 247, 252) << qRgb(30, 35, 60);
+        }
+    }
+
+    void leastPanelOpacityAsEveryStepTried()
+    {
+        QFETCH(QImage, picture);
+        QFETCH(QRgb, text);
+        QFETCH(QRgb, panel);
+        const Blocks blocks = measureBlocks(picture, {QRectF(0, 0, 1, 1)})[0];
+        int steps = 0;
+        while (steps <= 255 && !readableOver(text, throughPanel(panel, steps / 255.0, blocks)))
+            ++steps;
+        QCOMPARE(vellomark::theme::leastPanelOpacity(text, panel, blocks), steps / 255.0);
+    }
+
     void opaquePanelNotEnough()
     {
         const Blocks blocks = measureBlocks(flat(qRgb(0, 0, 0)), {QRectF(0, 0, 1, 1)})[0];
