@@ -17,6 +17,8 @@ echo "== Memory after viewing all 39 (target: <= 100 MB)"
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_preview" --memory
 echo "== Click to template file with the built-in engine (target: median <= 100 ms)"
 "$build/bench/bench_builder"
+echo "== Theme of a picture (target: median <= 10 ms)"
+"$build/bench/bench_theme"
 echo "== Built-in engine parts"
 "$build/bench/builtin/bench_builtin"
 echo "== vellomark --export against pptxgenjs (target: ours <= 0.3 x theirs)"
