@@ -37,8 +37,10 @@ struct TextArea
 struct Panel
 {
     QRgb colour = 0;
-    double opacity = 0;      // 0..1, a whole number of 255ths
-    double cornerRadius = 0; // a fraction of the frame's height
+    double opacity = 0; // 0..1, a whole number of 255ths
+    // A fraction of the frame's height, making every panel's corners 2% of the slide's
+    // height (at most half the frame's height).
+    double cornerRadius = 0;
 
     friend bool operator==(const Panel&, const Panel&) = default;
 };
