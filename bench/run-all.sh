@@ -20,6 +20,8 @@ echo "== Click to template file with the built-in engine (target: median <= 100 
 "$build/bench/bench_builder"
 echo "== A person's own picture fitted to the slide (target: median <= 150 ms for the JPEG, <= 300 ms for the HEIC)"
 "$build/bench/bench_picture"
+echo "== Theme of a picture (target: median <= 10 ms)"
+"$build/bench/bench_theme"
 echo "== Built-in engine parts"
 "$build/bench/builtin/bench_builtin"
 echo "== vellomark --export against pptxgenjs (target: ours <= 0.3 x theirs), 4:3 and 16:9"
