@@ -62,6 +62,15 @@ inline constexpr SlideFrame kBodyFrame{50, 233, 900, 660};
 inline constexpr SlideFrame kCentredTitleFrame{75, 310, 850, 210};
 inline constexpr SlideFrame kSubtitleFrame{150, 567, 700, 255};
 
+// Where the lines of text sit in those placeholders, which the built-in backgrounds keep
+// calm and over which text is judged readable: the frames, but for the bands at the feet
+// of the subtitle and the body, which their text, running down from the top, reaches only
+// when it fills them.
+inline constexpr SlideFrame kCentredTitleText{75, 310, 850, 210};
+inline constexpr SlideFrame kSubtitleText{150, 570, 700, 240};
+inline constexpr SlideFrame kTitleText{50, 40, 900, 170};
+inline constexpr SlideFrame kBodyText{50, 230, 900, 640};
+
 } // namespace vellomark
 
 Q_DECLARE_METATYPE(vellomark::SlideShape)

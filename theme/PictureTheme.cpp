@@ -1,5 +1,6 @@
 #include "theme/PictureTheme.h"
 
+#include "core/SlideShape.h"
 #include "theme/Palette.h"
 #include "theme/Readability.h"
 
@@ -89,13 +90,10 @@ Side chooseRoleSide(const std::vector<std::size_t>& roleAreas, const std::vector
 
 std::vector<TextArea> slideTextAreas()
 {
-    const auto frame = [](double left, double right, double top, double bottom) {
-        return QRectF(QPointF(left, top), QPointF(right, bottom));
-    };
-    return {{0, TextRole::Title, frame(0.075, 0.925, 0.31, 0.52)},
-            {0, TextRole::Body, frame(0.15, 0.85, 0.567, 0.822)},
-            {1, TextRole::Title, frame(0.05, 0.95, 0.04, 0.207)},
-            {1, TextRole::Body, frame(0.05, 0.95, 0.233, 0.893)}};
+    return {{0, TextRole::Title, kCentredTitleText.share()},
+            {0, TextRole::Body, kSubtitleText.share()},
+            {1, TextRole::Title, kTitleText.share()},
+            {1, TextRole::Body, kBodyText.share()}};
 }
 
 PictureTheme deriveTheme(const QImage& picture, const std::vector<TextArea>& areas)

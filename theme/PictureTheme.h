@@ -68,8 +68,9 @@ struct PictureTheme
     friend bool operator==(const PictureTheme&, const PictureTheme&) = default;
 };
 
-// The text areas of the program's two layouts (the same fractions on 4:3 and 16:9 slides):
-// layout 0, Title Slide: title and subtitle; layout 1, Title and Content: title and body.
+// Where the text of the program's two layouts sits (the same fractions on 4:3 and 16:9
+// slides; core/SlideShape.h): layout 0, Title Slide: title and subtitle; layout 1, Title
+// and Content: title and body.
 std::vector<TextArea> slideTextAreas();
 
 // The theme for the picture and the text areas laid over it. The same picture and areas

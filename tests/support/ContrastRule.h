@@ -8,6 +8,8 @@
 // against it is (L + 0.05) / 0.05.
 #pragma once
 
+#include "core/SlideShape.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -29,13 +31,15 @@ struct Zone
     double bottom;
 };
 
-// Title slide: title and subtitle. Content slide: title and body.
+// Where the text of the title slide (title, subtitle) and of the content slide (title,
+// body) sits: core/SlideShape.h.
 inline QList<Zone> textZones()
 {
-    return {{0.075, 0.31, 0.925, 0.52},
-            {0.15, 0.57, 0.85, 0.81},
-            {0.05, 0.04, 0.95, 0.21},
-            {0.05, 0.23, 0.95, 0.87}};
+    QList<Zone> zones;
+    for (const SlideFrame& text : {kCentredTitleText, kSubtitleText, kTitleText, kBodyText})
+        zones.append({text.left / 1000.0, text.top / 1000.0, (text.left + text.width) / 1000.0,
+                      (text.top + text.height) / 1000.0});
+    return zones;
 }
 
 // sRGB channel value 0..255 to linear light.

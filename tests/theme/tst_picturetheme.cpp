@@ -103,14 +103,17 @@ void addPictureRows()
         QTest::newRow(c.name) << c.picture;
 }
 
-QString backgroundsFolder()
-{
-    return QStringLiteral(VELLOMARK_BACKGROUNDS_DIR);
-}
-
+// The 39 backgrounds and their 39 widescreen renditions, as paths.
 QStringList backgroundFiles()
 {
-    return QDir(backgroundsFolder()).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    QStringList files;
+    for (const QString& folder : {QStringLiteral(VELLOMARK_BACKGROUNDS_DIR),
+                                  QStringLiteral(VELLOMARK_WIDE_BACKGROUNDS_DIR)}) {
+        for (const QString& file :
+             QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
+            files << folder + QLatin1Char('/') + file;
+    }
+    return files;
 }
 
 } // namespace
@@ -367,39 +370,28 @@ private slots:
         QVERIFY(contrastRatio(theme.scheme.dark1, theme.scheme.light1) >= 4.5);
     }
 
-    void initTestCase() { QCOMPARE(backgroundFiles().size(), 39); }
+    void initTestCase() { QCOMPARE(backgroundFiles().size(), 78); }
 
     void builtInBackgrounds_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<QStringList>("expectedPanels");
-        for (const QString& file : backgroundFiles()) {
-            // The blue planet in the corner of 08 reaches into the content body's frame
-            // (0.893 of the height; the backgrounds' own check stops at 0.87): one block
-            // there is too dark for dark text.
-            const QStringList panels = file.startsWith(QLatin1String("08-"))
-                                           ? QStringList{QStringLiteral("1 Body")}
-                                           : QStringList{};
-            QTest::newRow(qPrintable(file)) << file << panels;
-        }
+        for (const QString& file : backgroundFiles())
+            QTest::newRow(qPrintable(file.section(QLatin1Char('/'), -2))) << file;
     }
 
     // The backgrounds are made for dark text: it reads bare on every block of every area.
     void builtInBackgrounds()
     {
         QFETCH(QString, file);
-        QFETCH(QStringList, expectedPanels);
-        const QImage picture(backgroundsFolder() + QLatin1Char('/') + file);
+        const QImage picture(file);
         QVERIFY(!picture.isNull());
         const PictureTheme theme = deriveTheme(picture, slideTextAreas());
         QVERIFY(!theme.lightText);
         QCOMPARE(name(theme.titleText), name(theme.scheme.dark1));
         QCOMPARE(name(theme.bodyText), name(theme.scheme.dark1));
-        QCOMPARE(panelled(theme), expectedPanels);
+        QCOMPARE(panelled(theme), QStringList());
         for (const AreaStyle& style : theme.areas) {
             QCOMPARE(name(style.text), name(theme.scheme.dark1));
-            if (style.panel)
-                continue;
             const Worst worst =
                 worstRatio(theme.scheme.dark1, blocksUnder(picture, style.area.frame));
             QVERIFY2(worst.ratio >= 4.5, qPrintable(worst.where()));
