@@ -31,14 +31,26 @@ struct SlidePoints
     float width;
     float height;
 };
-SlidePoints slidePoints(SlideShape shape);
+constexpr SlidePoints slidePoints(SlideShape shape)
+{
+    return shape == SlideShape::Widescreen ? SlidePoints{960.0f, 540.0f}
+                                           : SlidePoints{720.0f, 540.0f};
+}
 
 // The slide's width over its height.
 double slideAspect(SlideShape shape);
 
-// The most pixels a picture needs to fill the slide at 220 pixels per inch:
-// 2200 x 1650 or 2933 x 1650.
-QSize slidePixels(SlideShape shape);
+// The most pixels a picture needs to fill the slide at 220 pixels per inch (72 points an
+// inch), to the nearest pixel: 2200 x 1650 or 2933 x 1650.
+constexpr QSize slidePixels(SlideShape shape)
+{
+    constexpr int pixelsPerInch = 220;
+    constexpr int pointsPerInch = 72;
+    const auto pixels = [](float points) {
+        return int((double(points) * pixelsPerInch + pointsPerInch / 2) / pointsPerInch);
+    };
+    return {pixels(slidePoints(shape).width), pixels(slidePoints(shape).height)};
+}
 
 // A placeholder's frame, in thousandths of the slide's width and height.
 struct SlideFrame

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SlideShape.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -8,8 +10,8 @@ namespace vellomark::picture {
 
 // What a slide shows of its background at 220 pixels per inch: 13.333 x 7.5 inches (16:9)
 // and 10 x 7.5 inches (4:3). More pixels would only make the template larger.
-inline constexpr QSize kTarget16x9{2933, 1650};
-inline constexpr QSize kTarget4x3{2200, 1650};
+inline constexpr QSize kTarget16x9 = slidePixels(SlideShape::Widescreen); // 2933 x 1650
+inline constexpr QSize kTarget4x3 = slidePixels(SlideShape::Standard);    // 2200 x 1650
 
 // A picture fitted to a slide, or why there is none.
 struct FittedPicture
