@@ -6,9 +6,19 @@ namespace vellomark {
 
 void MessageBoxReporter::report(const ProcedureError& error)
 {
+    reportFolded({error, 0});
+}
+
+void MessageBoxReporter::reportFolded(const FoldedReport& folded)
+{
     QMessageBox box(QMessageBox::Warning, QString::fromUtf16(kProcedureErrorTitle),
-                    displayTextForPlatform(error.text()), QMessageBox::Ok);
+                    displayTextForPlatform(folded.report.text()), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
+    if (folded.followers > 0) {
+        const QString followers = followersText(folded.followers);
+        box.setInformativeText(followers.at(0).toUpper() + followers.mid(1) +
+                               QStringLiteral(" because of it."));
+    }
     box.exec();
 }
 

@@ -108,7 +108,7 @@ int exportTemplate(int number, const QString& file, SlideShape shape)
     auto presenter =
         builtin::makeBuiltinPresenter(builtin::EngineSettings::forFile(file, notifier));
     PictureStores stores;
-    StandardErrorReporter reporter;
+    StandardErrorReporter reporter(QStringLiteral("vellomark"));
     TemplateBuilder builder(*presenter, {[] { return kBackgroundCount; },
                                          [&] {
                                              const StorePick pick = pickPicture(number);
@@ -123,6 +123,7 @@ int exportTemplate(int number, const QString& file, SlideShape shape)
                                          [shape] { return shape; }});
     Trap trap(reporter, QString::fromUtf16(procedure::PushButton1Click));
     builder.PushButton1_Click(trap);
+    reporter.finish();
     return reporter.count() == 0 && !notifier->failed ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 

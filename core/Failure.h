@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FollowOnFailure.h"
+
 #include <QString>
 #include <stdexcept>
 
@@ -15,6 +17,13 @@ public:
     {}
 
     QString description() const { return QString::fromUtf8(what()); }
+};
+
+// A step could not run because an object an earlier step should have given is missing.
+class MissingObject : public Failure, public FollowOnFailure
+{
+public:
+    using Failure::Failure;
 };
 
 } // namespace vellomark

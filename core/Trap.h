@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FollowOnFailure.h"
 #include "core/ProcedureError.h"
 
 #include <exception>
@@ -24,7 +25,7 @@ public:
         try {
             std::forward<Step>(action)();
         } catch (const std::exception& e) {
-            report(line, QString::fromUtf8(e.what()));
+            report(line, e);
         } catch (...) {
             report(line, QStringLiteral("Unknown failure"));
         }
@@ -37,7 +38,7 @@ public:
         try {
             return static_cast<bool>(std::forward<Test>(condition)());
         } catch (const std::exception& e) {
-            report(line, QString::fromUtf8(e.what()));
+            report(line, e);
         } catch (...) {
             report(line, QStringLiteral("Unknown failure"));
         }
@@ -48,6 +49,11 @@ public:
     ProcedureErrorReporter& reporter() const { return m_reporter; }
 
 private:
+    void report(qint32 line, const std::exception& failure)
+    {
+        ReportProcedureError(m_reporter, m_identity, QString::fromUtf8(failure.what()), line,
+                             dynamic_cast<const FollowOnFailure*>(&failure) != nullptr);
+    }
     void report(qint32 line, const QString& description)
     {
         ReportProcedureError(m_reporter, m_identity, description, line);

@@ -6,6 +6,8 @@
 // reference-counted; a failed operation throws AutomationError with the application's
 // own description. This header is free of Qt so that every presenter can use it.
 
+#include "core/FollowOnFailure.h"
+
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -27,6 +29,14 @@ class AutomationError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The application can no longer be reached (it ended, or stopped answering): every later
+// operation fails the same way, after the first report of it.
+class ApplicationGone : public AutomationError, public FollowOnFailure
+{
+public:
+    using AutomationError::AutomationError;
 };
 
 class ColorFormat

@@ -19,7 +19,7 @@ namespace {
 template <typename T> T& required(const std::shared_ptr<T>& object, const char* what)
 {
     if (!object)
-        throw Failure(QStringLiteral("%1 is not available").arg(QString::fromUtf8(what)));
+        throw MissingObject(QStringLiteral("%1 is not available").arg(QString::fromUtf8(what)));
     return *object;
 }
 

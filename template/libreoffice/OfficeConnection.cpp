@@ -18,6 +18,7 @@
 namespace vellomark::libreoffice {
 
 using presentation::AutomationError;
+using presentation::ApplicationGone;
 
 namespace {
 
@@ -185,9 +186,9 @@ void OfficeConnection::closeBridge()
 void OfficeConnection::throwIfClosed(std::string_view what) const
 {
     if (!m_closedReason.empty())
-        throw AutomationError(couldNot(what, m_closedReason));
+        throw ApplicationGone(couldNot(what, m_closedReason));
     if (m_watchdog.overran() || *m_bridgeGone)
-        throw AutomationError(couldNot(what, "the connection to LibreOffice was lost"));
+        throw ApplicationGone(couldNot(what, "the connection to LibreOffice was lost"));
 }
 
 void OfficeConnection::throwAsAutomationError(std::string_view what,
@@ -210,12 +211,12 @@ void OfficeConnection::throwAsAutomationError(std::string_view what,
         throw;
     } catch (const css::lang::DisposedException& e) {
         if (m_watchdog.overran() || *m_bridgeGone || isBridge(e.Context))
-            throw AutomationError(connectionFailed());
+            throw ApplicationGone(connectionFailed());
         throw AutomationError(
             couldNot(what, "the presentation or its window has been closed in LibreOffice"));
     } catch (const css::uno::RuntimeException& e) {
         if (m_watchdog.overran() || *m_bridgeGone)
-            throw AutomationError(connectionFailed());
+            throw ApplicationGone(connectionFailed());
         const css::uno::Any caught = cppu::getCaughtException();
         throw AutomationError(couldNot(what, utf8(caught.getValueTypeName()) +
                                                  (e.Message.isEmpty() ? "" : ": ") +

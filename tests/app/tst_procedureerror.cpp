@@ -5,6 +5,7 @@
 #include "core/ProcedureError.h"
 #include "core/Trap.h"
 #include "tests/support/RecordingReporter.h"
+#include "tests/support/StandardErrorCapture.h"
 
 #include <QTest>
 
@@ -131,14 +132,60 @@ private slots:
         QCOMPARE(reporter.reports.first().description, QStringLiteral("Overflow"));
     }
 
-    void standardErrorReporterCounts()
+    // On the command line a run's failures are lines of their own, the ones that only
+    // follow from an earlier one told as a count at the end.
+    void standardErrorReporterSpeaksLikeATool()
     {
-        StandardErrorReporter reporter;
-        ReportProcedureError(reporter, QString::fromUtf16(procedure::FormLoad), QStringLiteral("x"),
-                             100);
-        ReportProcedureError(reporter, QString::fromUtf16(procedure::FormLoad), QStringLiteral("y"),
-                             104);
-        QCOMPARE(reporter.count(), 2);
+        const QString identity = QString::fromUtf16(procedure::PushButton1Click);
+        testing::StandardErrorCapture captured;
+        StandardErrorReporter reporter(QStringLiteral("vellomark"));
+        ReportProcedureError(reporter, identity, QStringLiteral("Cannot start it: no office"), 110);
+        for (qint32 line : {112, 113, 114})
+            ReportProcedureError(reporter, identity, QStringLiteral("It is not available"), line,
+                                 true);
+        ReportProcedureError(reporter, identity, QStringLiteral("Cannot read the picture"), 144);
+        ReportProcedureError(reporter, identity, QStringLiteral("It is not available"), 146, true);
+        reporter.finish();
+        QCOMPARE(reporter.count(), 6);
+        QCOMPARE(captured.text(), QByteArray("vellomark: Cannot start it: no office\n"
+                                             "vellomark: Cannot read the picture\n"
+                                             "vellomark: and 4 later steps could not run\n"));
+    }
+
+    // A run's reports as a person is told them: each with the count of those that only
+    // follow from it; a first report is told whatever it is.
+    void foldingReports_data()
+    {
+        QTest::addColumn<QList<bool>>("followsEarlier"); // one a report, in order
+        QTest::addColumn<QList<int>>("heads");           // the told reports' lines
+        QTest::addColumn<QList<int>>("followers");
+        QTest::newRow("none") << QList<bool>{} << QList<int>{} << QList<int>{};
+        QTest::newRow("one") << QList<bool>{false} << QList<int>{100} << QList<int>{0};
+        QTest::newRow("a cause and what follows")
+            << QList<bool>{false, true, true} << QList<int>{100} << QList<int>{2};
+        QTest::newRow("two causes") << QList<bool>{false, true, false, true}
+                                    << QList<int>{100, 104} << QList<int>{1, 1};
+        QTest::newRow("a first report that follows") << QList<bool>{true, true}
+                                                     << QList<int>{100} << QList<int>{1};
+    }
+
+    void foldingReports()
+    {
+        QFETCH(QList<bool>, followsEarlier);
+        QFETCH(QList<int>, heads);
+        QFETCH(QList<int>, followers);
+        QList<ProcedureError> reports;
+        for (qsizetype i = 0; i < followsEarlier.size(); ++i)
+            reports.append({QString(), QString(), qint32(100 + 2 * i), followsEarlier[i]});
+        QList<int> toldLines;
+        QList<int> toldFollowers;
+        for (const FoldedReport& folded : foldReports(reports)) {
+            toldLines << folded.report.line;
+            toldFollowers << folded.followers;
+        }
+        QCOMPARE(toldLines, heads);
+        QCOMPARE(toldFollowers, followers);
+        QCOMPARE(followersText(1), QStringLiteral("and 1 later step could not run"));
     }
 };
 

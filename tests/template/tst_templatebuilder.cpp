@@ -272,6 +272,11 @@ private slots:
         QCOMPARE(run.reporter.reports.size(), 22);
         QCOMPARE(run.reporter.reports.first().description,
                  QStringLiteral("Cannot create the stub application"));
+        // Every later report only follows from the first: told as a count with it.
+        QVERIFY(!run.reporter.reports.first().followsEarlier);
+        for (qsizetype i = 1; i < run.reporter.reports.size(); ++i)
+            QVERIFY(run.reporter.reports[i].followsEarlier);
+        QCOMPARE(foldReports(run.reporter.reports).size(), 1);
         QVERIFY(!run.builder.busy());
         QVERIFY(run.leftInTemp().isEmpty());
     }

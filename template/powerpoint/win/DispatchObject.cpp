@@ -273,6 +273,16 @@ private:
     std::string m_path;
 };
 
+// A server that has ended or crashed answers every later call like this: each report of
+// it after the first only follows from that one.
+[[noreturn]] void throwCallFailure(const std::string& text, HRESULT code)
+{
+    if (code == RPC_E_DISCONNECTED || code == HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE) ||
+        code == HRESULT_FROM_WIN32(RPC_S_CALL_FAILED) || code == CO_E_OBJNOTCONNECTED)
+        throw presentation::ApplicationGone(text);
+    throw AutomationError(text);
+}
+
 DISPID DispatchObject::memberId(std::string_view member, const std::string& what)
 {
     std::wstring name = win::toUtf16(member);
@@ -280,7 +290,7 @@ DISPID DispatchObject::memberId(std::string_view member, const std::string& what
     DISPID id = DISPID_UNKNOWN;
     const HRESULT result = m_dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
     if (FAILED(result))
-        throw AutomationError(failureText({}, what, result));
+        throwCallFailure(failureText({}, what, result), result);
     return id;
 }
 
@@ -318,7 +328,7 @@ Variant DispatchObject::invoke(std::string_view member, WORD flags,
         if ((status == DISP_E_TYPEMISMATCH || status == DISP_E_PARAMNOTFOUND) &&
             argumentError < arguments.size())
             where += ", argument " + std::to_string(arguments.size() - argumentError);
-        throw AutomationError(failureText({}, where, status));
+        throwCallFailure(failureText({}, where, status), status);
     }
     if (result == Result::NotWanted)
         return {};
