@@ -83,6 +83,11 @@ int main(int argc, char** argv)
         options.quality = 50;
         registerPicture("HEIC 4000 x 3000",
                         writtenPicture("photo.heic", testing::heicBytes(photo12, options)));
+        // As phones write it: a grid of 512 x 512 tiles, which libheif decodes on several
+        // threads.
+        registerPicture(
+            "HEIC 4000 x 3000 in tiles",
+            writtenPicture("tiles.heic", testing::heicGrid(photo12, {512, 512}, {}, options)));
     } else {
         std::fprintf(stderr, "libheif cannot write HEIC here: no HEIC benchmark\n");
     }

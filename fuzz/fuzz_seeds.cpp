@@ -148,6 +148,7 @@ bool pictureLoaderSeeds(const QDir& dir)
         ok &= write(dir, QStringLiteral("picture.heic"), testing::heicBytes(photo));
         ok &= write(dir, QStringLiteral("turned-alpha.heic"),
                     testing::heicBytes(transparent, testing::HeicOptions().turned(6)));
+        ok &= write(dir, QStringLiteral("tiles.heic"), testing::heicGrid(photo, {32, 16}));
     }
     return ok;
 }

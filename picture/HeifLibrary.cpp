@@ -47,6 +47,8 @@ HeifLibrary load()
     resolve(library, f.image_handle_release, "heif_image_handle_release", failure);
     resolve(library, f.image_handle_get_width, "heif_image_handle_get_width", failure);
     resolve(library, f.image_handle_get_height, "heif_image_handle_get_height", failure);
+    resolve(library, f.image_handle_get_ispe_width, "heif_image_handle_get_ispe_width", failure);
+    resolve(library, f.image_handle_get_ispe_height, "heif_image_handle_get_ispe_height", failure);
     resolve(library, f.image_handle_has_alpha_channel, "heif_image_handle_has_alpha_channel",
             failure);
     resolve(library, f.image_handle_get_luma_bits_per_pixel,

@@ -20,6 +20,8 @@ struct HeifFunctions
     decltype(&::heif_image_handle_release) image_handle_release;
     decltype(&::heif_image_handle_get_width) image_handle_get_width;
     decltype(&::heif_image_handle_get_height) image_handle_get_height;
+    decltype(&::heif_image_handle_get_ispe_width) image_handle_get_ispe_width;
+    decltype(&::heif_image_handle_get_ispe_height) image_handle_get_ispe_height;
     decltype(&::heif_image_handle_has_alpha_channel) image_handle_has_alpha_channel;
     decltype(&::heif_image_handle_get_luma_bits_per_pixel) image_handle_get_luma_bits_per_pixel;
     decltype(&::heif_image_handle_get_chroma_bits_per_pixel) image_handle_get_chroma_bits_per_pixel;

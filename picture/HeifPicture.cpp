@@ -1,5 +1,6 @@
 #include "picture/HeifPicture.h"
 
+#include "picture/HeifCanvas.h"
 #include "picture/HeifLibrary.h"
 #include "picture/PictureFit.h"
 #include "picture/PictureLimits.h"
@@ -8,6 +9,7 @@
 #include <QColorSpace>
 #include <QIODevice>
 #include <QPointF>
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -261,6 +263,17 @@ DecodedPicture readHeifPicture(QIODevice& device, QSize target)
         return {{}, u"HEIC pictures cannot be read on this computer: %1"_s.arg(library.failure)};
     const HeifFunctions& f = *library.functions;
 
+    // libheif 1.15 composes a grid of tiles (or an overlay) on the canvas the grid's own
+    // header asks for, bounded only by a length a side and not by the picture's size: a
+    // few bytes could ask for gigabytes. The canvas is checked here.
+    const std::optional<QSize> canvas = heifCanvasSize(device);
+    if (canvas && canvas->isValid()) {
+        if (QString problem = sizeProblem(*canvas); !problem.isEmpty())
+            return {{}, problem};
+    }
+    if (!device.seek(0))
+        return {{}, u"it cannot be read: %1"_s.arg(device.errorString())};
+
     Context context(f);
     if (!context.get())
         return {{}, u"there is not enough memory to read it"_s};
@@ -290,6 +303,39 @@ DecodedPicture readHeifPicture(QIODevice& device, QSize target)
     if (QString problem = memoryProblem(size, qint64(size.width()) * size.height() * 4);
         !problem.isEmpty())
         return {{}, problem};
+    // A grid's canvas is the picture before it is turned and cropped (its spatial extent).
+    const QSize ispe(f.image_handle_get_ispe_width(handle.get()),
+                     f.image_handle_get_ispe_height(handle.get()));
+    const QSize extent = ispe.isEmpty() ? size : ispe;
+    // The picture is decoded at that extent, before any crop makes it smaller.
+    if (QString problem = sizeProblem(extent); !problem.isEmpty())
+        return {{}, problem};
+    if (QString problem = memoryProblem(extent, qint64(extent.width()) * extent.height() * 4);
+        !problem.isEmpty())
+        return {{}, problem};
+    const auto within = [](QSize inner, QSize outer) {
+        return inner.width() <= outer.width() && inner.height() <= outer.height();
+    };
+    if (canvas && canvas->isValid() && !within(*canvas, extent) &&
+        !within(*canvas, extent.transposed()))
+        return {{},
+                u"it is damaged: its grid asks for a %1 x %2 canvas for a %3 x %4 picture"_s
+                    .arg(canvas->width())
+                    .arg(canvas->height())
+                    .arg(extent.width())
+                    .arg(extent.height())};
+    // A canvas takes three planes of its samples (two bytes each beyond 8 bits). Where the
+    // boxes could not be followed, libheif may make one as large as its bound on each side
+    // allows, which is held to the picture's longer side: a square of that.
+    const int longest = std::max({size.width(), size.height(), extent.width(), extent.height()});
+    f.context_set_maximum_image_size_limit(context.get(), longest + 1);
+    const qint64 sampleBytes = f.image_handle_get_luma_bits_per_pixel(handle.get()) > 8 ? 2 : 1;
+    const QSize composed = !canvas ? QSize(longest, longest) : *canvas;
+    if (composed.isValid()) {
+        const qint64 canvasBytes = qint64(composed.width()) * composed.height() * 3 * sampleBytes;
+        if (QString problem = memoryProblem(composed, canvasBytes); !problem.isEmpty())
+            return {{}, problem};
+    }
 
     const bool opaque = !f.image_handle_has_alpha_channel(handle.get());
     const QColorSpace colourSpace = colourSpaceOf(f, handle.get());

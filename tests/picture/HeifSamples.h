@@ -5,9 +5,12 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
+#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <libheif/heif.h>
 
 namespace vellomark::testing {
@@ -162,6 +165,125 @@ inline QByteArray heicGreyscale(const QImage& picture)
     for (int y = 0; y < grey.height(); ++y)
         std::memcpy(plane + qsizetype(y) * stride, grey.constScanLine(y), size_t(grey.width()));
     return encodedHeic(image, HeicOptions().losslessly());
+}
+
+namespace heif_boxes {
+
+inline QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray result;
+    for (const int value : values)
+        result += char(value);
+    return result;
+}
+
+inline QByteArray be16(quint32 value)
+{
+    return bytes({int(value >> 8) & 0xff, int(value) & 0xff});
+}
+
+inline QByteArray be32(quint32 value)
+{
+    return be16(value >> 16) + be16(value & 0xffff);
+}
+
+// An ISO base media box, and one with a version and flags.
+inline QByteArray box(const char* type, const QByteArray& contents)
+{
+    return be32(quint32(8 + contents.size())) + QByteArray(type, 4) + contents;
+}
+
+inline QByteArray fullBox(const char* type, int version, quint32 flags, const QByteArray& contents)
+{
+    return box(type, be32(quint32(version) << 24 | flags) + contents);
+}
+
+// The whole box of `type` that `file` holds first, or its contents only.
+inline QByteArray firstBox(const QByteArray& file, const char* type, bool contentsOnly)
+{
+    const qsizetype at = file.indexOf(QByteArray(type, 4));
+    if (at < 4)
+        return {};
+    const quint32 size = qFromBigEndian<quint32>(file.constData() + at - 4);
+    return contentsOnly ? file.mid(at + 4, size - 8) : file.mid(at - 4, size);
+}
+
+} // namespace heif_boxes
+
+// The picture as phones write large ones: a grid of HEVC tiles of `tileSize` (each coded
+// by libheif on its own), which libheif composes and crops to the picture's size. The
+// grid's own header gives `canvas` instead where that is valid (as a damaged or hostile
+// file would), while the picture's spatial extent stays the picture's size.
+inline QByteArray heicGrid(const QImage& picture, QSize tileSize, QSize canvas = {},
+                           const HeicOptions& tileOptions = {})
+{
+    using namespace heif_boxes;
+    const int columns = (picture.width() + tileSize.width() - 1) / tileSize.width();
+    const int rows = (picture.height() + tileSize.height() - 1) / tileSize.height();
+    const int tiles = rows * columns;
+    QList<QByteArray> configurations;
+    QList<QByteArray> data;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const QImage tile = picture.copy(column * tileSize.width(), row * tileSize.height(),
+                                             tileSize.width(), tileSize.height());
+            const QByteArray coded = heicBytes(tile, tileOptions);
+            configurations << firstBox(coded, "hvcC", false);
+            data << firstBox(coded, "mdat", true);
+            if (configurations.last().isEmpty() || data.last().isEmpty())
+                return {};
+        }
+    }
+    const quint32 grid = quint32(tiles + 1);
+    const QSize claimed = canvas.isValid() ? canvas : picture.size();
+
+    QByteArray entries;
+    QByteArray references;
+    QByteArray properties;
+    QByteArray associations;
+    for (int i = 0; i < tiles; ++i) {
+        const quint32 id = quint32(i + 1);
+        entries += fullBox("infe", 2, 1, be16(id) + be16(0) + "hvc1" + QByteArray(1, '\0'));
+        references += be16(id);
+        properties += configurations[i];
+        // The tile's own configuration, then the tiles' extent.
+        associations += be16(id) + bytes({2, 0x80 | (i + 1), tiles + 1});
+    }
+    entries += fullBox("infe", 2, 0, be16(grid) + be16(0) + "grid" + QByteArray(1, '\0'));
+    properties +=
+        fullBox("ispe", 0, 0, be32(quint32(tileSize.width())) + be32(quint32(tileSize.height())));
+    properties +=
+        fullBox("ispe", 0, 0, be32(quint32(picture.width())) + be32(quint32(picture.height())));
+    associations += be16(grid) + bytes({1, tiles + 2});
+    // Version 0, flags 1: 32-bit sizes.
+    const QByteArray gridHeader = bytes({0, 1, rows - 1, columns - 1}) +
+                                  be32(quint32(claimed.width())) + be32(quint32(claimed.height()));
+
+    const QByteArray fileType = box("ftyp", QByteArray("heic") + be32(0) + "mif1heic");
+    const auto meta = [&](quint32 dataStart) {
+        // Offsets and lengths of 4 bytes; the tiles in the file, the grid in idat.
+        QByteArray locations = bytes({0x44, 0}) + be16(grid);
+        quint32 at = dataStart;
+        for (int i = 0; i < tiles; ++i) {
+            locations += be16(quint32(i + 1)) + be16(0) + be16(0) + be16(1) + be32(at) +
+                         be32(quint32(data[i].size()));
+            at += quint32(data[i].size());
+        }
+        locations +=
+            be16(grid) + be16(1) + be16(0) + be16(1) + be32(0) + be32(quint32(gridHeader.size()));
+        return fullBox(
+            "meta", 0, 0,
+            fullBox("hdlr", 0, 0, be32(0) + "pict" + QByteArray(13, '\0')) +
+                fullBox("pitm", 0, 0, be16(grid)) + fullBox("iloc", 1, 0, locations) +
+                fullBox("iinf", 0, 0, be16(grid) + entries) +
+                fullBox("iref", 0, 0, box("dimg", be16(grid) + be16(quint32(tiles)) + references)) +
+                box("iprp",
+                    box("ipco", properties) + fullBox("ipma", 0, 0, be32(grid) + associations)) +
+                box("idat", gridHeader));
+    };
+    // The meta box's size does not depend on the offsets in it.
+    const quint32 dataStart = quint32(fileType.size() + meta(0).size() + 8);
+    return fileType + meta(dataStart) + box("mdat", data.join());
 }
 
 // The primary picture of the HEIC file as libheif itself converts it to RGB(A).

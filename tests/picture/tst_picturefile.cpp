@@ -144,6 +144,8 @@ void PictureFileTest::formats_data()
         QTest::newRow("TIFF") << u"a.tif"_s << encoded(picture, "tiff") << colours << 0;
     if (heicEncoderAvailable()) {
         QTest::newRow("HEIC") << u"a.heic"_s << heicBytes(picture) << colours << 12;
+        QTest::newRow("HEIC in tiles, as phones write it")
+            << u"a.heic"_s << heicGrid(picture, {128, 128}) << colours << 12;
         QTest::newRow("HEIC with transparency")
             << u"a.heic"_s << heicBytes(transparent, HeicOptions().losslessly())
             << Colours{kRed, kWhite, qRgb(127, 127, 255), kYellow} << 4;

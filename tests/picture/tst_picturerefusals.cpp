@@ -300,6 +300,14 @@ void PictureRefusalsTest::refused_data()
         file("HEIC claiming 40000 x 40000", withHeicSize(heic, 40000, 40000), u"Vellomark takes"_s);
         file("HEIC claiming 20000 x 12000", withHeicSize(heic, 20000, 12000),
              u"20000 x 12000 pixels"_s);
+        // Found by fuzz_pictureloader: libheif 1.15 composes a grid's tiles on the canvas the
+        // grid's header asks for, whatever the picture's size; 3 kB took 2 GB and 18 s.
+        file("HEIC grid asking for a 29257 x 17219 canvas",
+             heicGrid(quarters({64, 36}), {64, 64}, {29257, 17219}),
+             u"the picture is 29257 x 17219 pixels; "_s + tooLarge);
+        file("HEIC grid asking for a canvas larger than its picture",
+             heicGrid(quarters({64, 36}), {64, 64}, {4000, 4000}),
+             u"it is damaged: its grid asks for a 4000 x 4000 canvas for a 64 x 36 picture"_s);
     }
 }
 
