@@ -40,6 +40,13 @@ struct Options
         QStringLiteral("How the preview shows the picture: actual-size (scrolled and dragged) or "
                        "whole-slide. Without it, the view last chosen in the window."),
         QStringLiteral("view")};
+    const QCommandLineOption colours{
+        QStringLiteral("colours"),
+        QStringLiteral("Where the template's colours come from: picture (a scheme drawn from the "
+                       "picture, with text kept readable on it) or plain (the presentation "
+                       "application's own). Without it, the choice last made in the window (at "
+                       "first picture)."),
+        QStringLiteral("source")};
     const QCommandLineOption list{QStringLiteral("list"),
                                   QStringLiteral("Prints the 39 backgrounds, one a line.")};
     const QCommandLineOption exportOption{
@@ -54,7 +61,7 @@ Options::Options()
     parser.setApplicationDescription(
         QStringLiteral("Turns one of 39 built-in background pictures into a presentation "
                        "template.\nWithout options the window opens."));
-    parser.addOptions({help, version, presenter, slides, view, list, exportOption});
+    parser.addOptions({help, version, presenter, slides, view, colours, list, exportOption});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The template file that --export writes."),
                                  QStringLiteral("[FILE]"));
@@ -106,6 +113,12 @@ CommandLine parseCommandLine(const QStringList& arguments)
         if (!result.slideShape)
             return usageError(QStringLiteral("Unknown slide shape \"%1\": choose 4:3 or 16:9.")
                                   .arg(parser.value(options.slides)));
+    }
+    if (parser.isSet(options.colours)) {
+        result.coloursFromPicture = coloursNamed(parser.value(options.colours));
+        if (!result.coloursFromPicture)
+            return usageError(QStringLiteral("Unknown colours \"%1\": choose picture or plain.")
+                                  .arg(parser.value(options.colours)));
     }
     if (parser.isSet(options.view)) {
         result.previewView = previewViewNamed(parser.value(options.view));

@@ -28,6 +28,7 @@ struct CommandLine
     // Settings given for this run; without them the remembered ones hold.
     std::optional<SlideShape> slideShape;
     std::optional<PreviewView> previewView;
+    std::optional<bool> coloursFromPicture;
     QString text; // what is wrong with the command line
 };
 

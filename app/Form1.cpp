@@ -235,11 +235,10 @@ void Form1::createControls()
     m_vBar = std::make_unique<ScrollBarAdapter>(*VScroll1);
     m_viewport = std::make_unique<PreviewViewport>(*Picture1, *Picture2, *m_hBar, *m_vBar);
     m_builder = std::make_unique<TemplateBuilder>(
-        *m_environment.presenter, BuilderInputs{[this] { return m_list->rowCount(); },
-                                                [this] { return Picture1->boxImage(); },
-                                                [this] {
-                                                    return m_environment.settings->slideShape();
-                                                }});
+        *m_environment.presenter,
+        BuilderInputs{[this] { return m_list->rowCount(); }, [this] { return Picture1->boxImage(); },
+                      [this] { return m_environment.settings->slideShape(); },
+                      [this] { return m_environment.settings->coloursFromPicture(); }});
 
     // Tab order: Text1, ListView1, Picture2, PushButton1, Label1, Picture1, VScroll1,
     // HScroll1. The label takes no focus; Text1, first, holds it when the window opens.

@@ -8,8 +8,23 @@ namespace {
 
 const QString kSlideShapeKey = QStringLiteral("slides/shape");
 const QString kPreviewViewKey = QStringLiteral("preview/view");
+const QString kColoursKey = QStringLiteral("slides/colours");
 
 } // namespace
+
+QString coloursName(bool fromPicture)
+{
+    return fromPicture ? QStringLiteral("picture") : QStringLiteral("plain");
+}
+
+std::optional<bool> coloursNamed(const QString& name)
+{
+    for (bool fromPicture : {true, false}) {
+        if (name == coloursName(fromPicture))
+            return fromPicture;
+    }
+    return std::nullopt;
+}
 
 QString previewViewName(PreviewView view)
 {
@@ -51,6 +66,7 @@ void Settings::load()
                        .value_or(kDefaultSlideShape);
     m_previewView = previewViewNamed(m_store->value(kPreviewViewKey).toString())
                         .value_or(PreviewView::ActualSize);
+    m_coloursFromPicture = coloursNamed(m_store->value(kColoursKey).toString()).value_or(true);
 }
 
 void Settings::chooseSlideShape(SlideShape shape)
@@ -58,6 +74,13 @@ void Settings::chooseSlideShape(SlideShape shape)
     m_slideShape = shape;
     if (m_store)
         m_store->setValue(kSlideShapeKey, slideShapeName(shape));
+}
+
+void Settings::chooseColoursFromPicture(bool fromPicture)
+{
+    m_coloursFromPicture = fromPicture;
+    if (m_store)
+        m_store->setValue(kColoursKey, coloursName(fromPicture));
 }
 
 void Settings::choosePreviewView(PreviewView view)

@@ -18,6 +18,10 @@ enum class PreviewView
     WholeSlide
 };
 
+// "picture" or "plain", as the command line names where the colours come from.
+QString coloursName(bool fromPicture);
+std::optional<bool> coloursNamed(const QString& name);
+
 // "actual-size" or "whole-slide", as the command line names the views.
 QString previewViewName(PreviewView view);
 std::optional<PreviewView> previewViewNamed(const QString& name);
@@ -45,9 +49,14 @@ public:
     PreviewView previewView() const { return m_previewView; }
     void choosePreviewView(PreviewView view);
 
+    // Colours from the picture (on at first), or the presentation application's own.
+    bool coloursFromPicture() const { return m_coloursFromPicture; }
+    void chooseColoursFromPicture(bool fromPicture);
+
     // The command line's values, for this run only.
     void overrideSlideShape(SlideShape shape) { m_slideShape = shape; }
     void overridePreviewView(PreviewView view) { m_previewView = view; }
+    void overrideColoursFromPicture(bool fromPicture) { m_coloursFromPicture = fromPicture; }
 
 private:
     void load();
@@ -55,6 +64,7 @@ private:
     std::unique_ptr<QSettings> m_store;
     SlideShape m_slideShape = kDefaultSlideShape;
     PreviewView m_previewView = PreviewView::ActualSize;
+    bool m_coloursFromPicture = true;
 };
 
 } // namespace vellomark

@@ -95,12 +95,16 @@ std::unique_ptr<Settings> settingsFor(const CommandLine& commandLine)
         settings->overrideSlideShape(*commandLine.slideShape);
     if (commandLine.previewView)
         settings->overridePreviewView(*commandLine.previewView);
+    if (commandLine.coloursFromPicture)
+        settings->overrideColoursFromPicture(*commandLine.coloursFromPicture);
     return settings;
 }
 
 // The builder's steps for one background with the built-in engine, writing the file.
-int exportTemplate(int number, const QString& file, SlideShape shape)
+int exportTemplate(int number, const QString& file, const Settings& settings)
 {
+    const SlideShape shape = settings.slideShape();
+    const bool colours = settings.coloursFromPicture();
     // The picture, the decoder's own buffers, the bitmap read back and the compressed
     // picture: about four times the largest picture's 5 MB of pixels.
     prepareHeapForOnePicture(std::size_t(24) << 20);
@@ -120,7 +124,8 @@ int exportTemplate(int number, const QString& file, SlideShape shape)
                                                                    shape);
                                              return picture;
                                          },
-                                         [shape] { return shape; }});
+                                         [shape] { return shape; },
+                                         [colours] { return colours; }});
     Trap trap(reporter, QString::fromUtf16(procedure::PushButton1Click));
     builder.PushButton1_Click(trap);
     reporter.finish();
@@ -196,7 +201,7 @@ int main(int argc, char* argv[])
         case CommandLine::Action::Export:
             // The template is written and closed by now.
             endProgramNow(exportTemplate(commandLine.exportNumber, commandLine.exportFile,
-                                         settingsFor(commandLine)->slideShape()));
+                                         *settingsFor(commandLine)));
         case CommandLine::Action::UsageError:
         case CommandLine::Action::Window:
             break;

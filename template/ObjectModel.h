@@ -8,10 +8,12 @@
 
 #include "core/FollowOnFailure.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace vellomark::presentation {
 
@@ -37,6 +39,59 @@ class ApplicationGone : public AutomationError, public FollowOnFailure
 {
 public:
     using AutomationError::AutomationError;
+};
+
+// How a template looks beyond its background: a colour scheme drawn from the picture, the
+// colours of its title and body text, and panels behind text that no colour can keep
+// readable on the bare picture. Colours are 0x00BBGGRR, as the automation platforms pass
+// them.
+struct SlideLook
+{
+    struct Scheme
+    {
+        std::int32_t dark1 = 0; // dk1, lt1, dk2, lt2
+        std::int32_t light1 = 0;
+        std::int32_t dark2 = 0;
+        std::int32_t light2 = 0;
+        std::array<std::int32_t, 6> accents{};
+        std::int32_t hyperlink = 0;
+        std::int32_t followedHyperlink = 0;
+    };
+    enum class Role
+    {
+        Title,
+        Body
+    };
+    // A rounded rectangle behind one placeholder of one layout, where its text sits:
+    // `left`, `top`, `width`, `height` as shares (0 to 1) of the slide.
+    struct Panel
+    {
+        std::int32_t layout = ppLayoutTitle; // ppLayoutTitle or ppLayoutText
+        Role role = Role::Title;
+        float left = 0.0f;
+        float top = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
+        std::int32_t colour = 0;
+        float transparency = 0.0f; // 0 opaque to 1 clear, as FillFormat.Transparency
+        float cornerRadius = 0.0f; // a share of the panel's height
+    };
+    // A layout's placeholder whose text takes another colour than its role's on the master.
+    struct TextColour
+    {
+        std::int32_t layout = ppLayoutTitle;
+        Role role = Role::Title;
+        std::int32_t colour = 0;
+    };
+
+    Scheme scheme;
+    std::int32_t titleColour = 0; // the scheme's dark1 or light1
+    std::int32_t bodyColour = 0;
+    // Light text on a dark picture: the colour map's text and background swapped
+    // (bg1 = dk1, tx1 = lt1, bg2 = dk2, tx2 = lt2).
+    bool lightText = false;
+    std::vector<TextColour> textColours;
+    std::vector<Panel> panels;
 };
 
 class ColorFormat
@@ -72,6 +127,9 @@ class Master
 public:
     virtual ~Master() = default;
     virtual std::shared_ptr<ShapeRange> background() = 0;
+    // The master (and its layouts) take the look: its theme's colour scheme, its title and
+    // body text colours, its panels behind the layouts' placeholders.
+    virtual void applyLook(const SlideLook& look) = 0;
 };
 
 class SlideRange

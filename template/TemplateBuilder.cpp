@@ -5,9 +5,11 @@
 #include "core/Trap.h"
 #include "picture/PictureFit.h"
 #include "template/BitmapFile.h"
+#include "template/PictureLook.h"
 
 #include <QDir>
 #include <QTemporaryFile>
+#include <optional>
 
 namespace vellomark {
 
@@ -86,12 +88,25 @@ void TemplateBuilder::PushButton1_Click(Trap& trap)
     if (trap.test(104, [&] { return m_inputs.listItemCount() > 0; })) {
         // Read once, so that the picture and the slides agree even if it changes meanwhile.
         const SlideShape shape = m_inputs.slideShape ? m_inputs.slideShape() : kDefaultSlideShape;
+        const bool lookFromPicture = m_inputs.coloursFromPicture && m_inputs.coloursFromPicture();
         QString picturePath;
+        // The look the picture gives, derived while the picture is at hand; line 151 applies
+        // it, or reports why there is none.
+        std::optional<SlideLook> look;
+        QString noLook = QStringLiteral("The preview shows no picture to take colours from");
         // 106: the picture in the slide's proportions, never stretched: one whose own differ
         // (a 5:4 picture on 4:3 slides) goes cropped around its centre.
         trap.step(106, [&] {
-            picturePath = writeTemporaryPicture(
-                picture::cropToProportions(m_inputs.previewImage(), slidePixels(shape)));
+            const QImage slidePicture =
+                picture::cropToProportions(m_inputs.previewImage(), slidePixels(shape));
+            picturePath = writeTemporaryPicture(slidePicture);
+            if (lookFromPicture) {
+                try {
+                    look = pictureLook(slidePicture);
+                } catch (const std::exception& e) {
+                    noLook = QString::fromUtf8(e.what());
+                }
+            }
         });
 
         if (trap.test(108, [&] { return PlainFileExists(picturePath); })) {
@@ -152,6 +167,15 @@ void TemplateBuilder::PushButton1_Click(Trap& trap)
             trap.step(148, [&] { slides().setFollowMasterBackground(msoTrue); });
             trap.step(150, [&] { slides().setDisplayMasterShapes(msoTrue); });
             slideRange.reset();
+
+            // 151: the colours from the picture, and panels where text needs them.
+            if (lookFromPicture) {
+                trap.step(151, [&] {
+                    if (!look)
+                        throw Failure(noLook);
+                    app().activePresentation()->slideMaster()->applyLook(*look);
+                });
+            }
 
             // 152: let go of the application; it is never told to quit.
             application.reset();

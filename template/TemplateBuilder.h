@@ -12,13 +12,15 @@ namespace vellomark {
 class Trap;
 
 // What the template builder takes from the window: the number of rows of the
-// background list, the picture that the preview box holds (the whole box) and the shape
-// the slides get (4:3 when not given).
+// background list, the picture that the preview box holds (the whole box), the shape the
+// slides get (4:3 when not given) and whether the template takes its colours from the
+// picture (not when not given: the presentation application's own colours).
 struct BuilderInputs
 {
     std::function<int()> listItemCount;
     std::function<QImage()> previewImage;
     std::function<SlideShape()> slideShape;
+    std::function<bool()> coloursFromPicture;
 };
 
 // The click handler of "Start Creating Template": writes the previewed picture to a

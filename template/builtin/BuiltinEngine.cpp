@@ -210,6 +210,8 @@ public:
     {
         return object<BuiltinBackground>();
     }
+
+    void applyLook(const presentation::SlideLook& look) override { document().look = look; }
 };
 
 // The slides that were there when the range was taken; slides added later are not in it.

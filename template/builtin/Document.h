@@ -3,6 +3,8 @@
 // The built-in engine's presentation as the object model leaves it: what the package
 // writer turns into parts. Plain values, so tests can build one directly.
 
+#include "template/ObjectModel.h"
+
 #include <QDateTime>
 #include <QImage>
 #include <QRgb>
@@ -81,6 +83,8 @@ struct Document
     std::vector<Slide> slides;
     BackgroundFill masterBackground;
     SlideSize slideSize;
+    // The colours and panels from the picture; without them, the theme's own.
+    std::optional<presentation::SlideLook> look;
 };
 
 struct DocumentProperties

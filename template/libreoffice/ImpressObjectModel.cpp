@@ -422,6 +422,11 @@ public:
         return std::make_shared<ImpressBackground>(m_session, m_document, std::move(fill));
     }
 
+    void applyLook(const SlideLook&) override
+    {
+        throw AutomationError("LibreOffice Impress could not take the colours: not available yet");
+    }
+
 private:
     Reference<css::beans::XPropertySet> m_masterPage;
 };

@@ -97,6 +97,11 @@ public:
         return std::make_shared<PptShapeRange>(getObject(*m_object, "Background"));
     }
 
+    void applyLook(const presentation::SlideLook&) override
+    {
+        throw AutomationError("Master.ApplyLook: not available yet");
+    }
+
 private:
     ObjectPtr m_object;
 };

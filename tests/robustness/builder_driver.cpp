@@ -134,6 +134,7 @@ int main(int argc, char* argv[])
                                              const StorePick pick = pickPicture(background);
                                              return stores.store(pick.store).picture(pick.index);
                                          },
+                                         {},
                                          {}});
     stores.store(pickPicture(background).store).picture(pickPicture(background).index);
 

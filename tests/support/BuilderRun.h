@@ -27,7 +27,8 @@ struct BuilderRun
     BuilderRun(presentation::Presenter& presenter, QImage shown)
         : picture(std::move(shown))
         , builder(presenter, BuilderInputs{[this] { return rows; },
-                                           [this] { return picture; }, [this] { return shape; }})
+                                           [this] { return picture; }, [this] { return shape; },
+                                           [this] { return coloursFromPicture; }})
     {}
 
     void click() { clickButton(builder, reporter); }
@@ -36,6 +37,7 @@ struct BuilderRun
     int rows = 39;
     QImage picture;
     SlideShape shape = SlideShape::Standard;
+    bool coloursFromPicture = false;
     TemplateBuilder builder;
 };
 

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vellomark::testing {
 
@@ -22,6 +23,7 @@ struct Journal
     bool hasTitleMaster = false;
     std::function<void(const QString&)> during; // runs inside every operation
     QImage picture;                             // what UserPicture read
+    std::optional<presentation::SlideLook> look; // what ApplyLook was given
     QString picturePath;
 
     void record(const QString& operation)
@@ -122,6 +124,11 @@ public:
     {
         m_j->record(m_name + u".Background");
         return std::make_shared<RecRange>(m_j, m_name);
+    }
+    void applyLook(const presentation::SlideLook& look) override
+    {
+        m_j->look = look;
+        m_j->record(m_name + u".ApplyLook");
     }
 
 private:

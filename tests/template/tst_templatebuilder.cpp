@@ -193,6 +193,37 @@ private slots:
                  run.picture.copy(part));
     }
 
+    // With colours from the picture, one more step after the slides': the master takes the
+    // look the picture gives.
+    void coloursFromThePicture()
+    {
+        Run run;
+        run.coloursFromPicture = true;
+        run.picture.fill(QColor(214, 228, 246)); // a pale blue: dark text reads on it
+        run.click();
+        QVERIFY2(run.reporter.reports.isEmpty(), qPrintable(run.reporter.text()));
+        QStringList expected =
+            kSlideMasterRun + fillSteps(QStringLiteral("SlideMaster")) + kSlideRangeSteps;
+        expected.insert(expected.size() - 1, QStringLiteral("Application.ActivePresentation"));
+        expected.insert(expected.size() - 1, QStringLiteral("Presentation.SlideMaster"));
+        expected.insert(expected.size() - 1, QStringLiteral("SlideMaster.ApplyLook"));
+        QCOMPARE(run.journal->operations, expected);
+        QVERIFY(run.journal->look);
+        QVERIFY(!run.journal->look->lightText);
+        QCOMPARE(run.journal->look->titleColour, run.journal->look->scheme.dark1);
+    }
+
+    void coloursFromThePictureCanFail()
+    {
+        Run run;
+        run.coloursFromPicture = true;
+        run.journal->failingNames.insert(QStringLiteral("SlideMaster.ApplyLook"));
+        run.click();
+        QCOMPARE(run.reporter.lines(), lines({151}));
+        QVERIFY(run.journal->operations.endsWith(QStringLiteral("Application released")));
+        QVERIFY(!run.builder.busy());
+    }
+
     void runWithTitleMasterDoesItFirst()
     {
         Run run;
@@ -270,6 +301,13 @@ private slots:
         run.click();
         QCOMPARE(run.reporter.lines(), range(110, 150));
         QCOMPARE(run.reporter.reports.size(), 22);
+        run.reporter.reports.clear();
+        run.coloursFromPicture = true; // one more step that needs the application
+        run.click();
+        QCOMPARE(run.reporter.lines(), range(110, 150) << 151);
+        run.coloursFromPicture = false;
+        run.reporter.reports.clear();
+        run.click();
         QCOMPARE(run.reporter.reports.first().description,
                  QStringLiteral("Cannot create the stub application"));
         // Every later report only follows from the first: told as a count with it.
@@ -385,8 +423,7 @@ private slots:
         Run run;
         TemplateBuilder builder(
             run.presenter, BuilderInputs{[]() -> int { throw Failure(QStringLiteral("no list")); },
-                                         [&] { return run.picture; },
-                                         {}});
+                                         [&] { return run.picture; }, {}, {}});
         clickButton(builder, run.reporter);
         QCOMPARE(run.reporter.lines(), lines({104}));
         QVERIFY(run.journal->operations.contains(QStringLiteral("Fill.UserPicture")));

@@ -103,7 +103,7 @@ struct BuilderRun
         qputenv("TEMP", QFile::encodeName(temp.path()));
         auto presenter = makePowerPointPresenter(automation);
         TemplateBuilder builder(*presenter,
-                                {[] { return 39; }, &previewPicture, [this] { return shape; }});
+                                {[] { return 39; }, &previewPicture, [this] { return shape; }, {}});
         vellomark::testing::clickButton(builder, reporter);
         busyAfter = builder.busy();
     }
