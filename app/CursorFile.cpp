@@ -1,6 +1,7 @@
 #include "app/CursorFile.h"
 
 #include "core/Failure.h"
+#include "core/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -211,12 +212,14 @@ CursorImage readCursorFile(const QByteArray& bytes)
 
 CursorImage loadCursorFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only an ordinary file, opened without waiting: a pipe under the name must not stop
+    // start-up.
+    const OpenedFile opened = openRegularFile(path, QStringLiteral("cursor file"));
+    if (!opened.file) {
         throw Failure(QStringLiteral("Cannot read \"%1\": %2")
-                          .arg(QDir::toNativeSeparators(path), file.errorString()));
+                          .arg(QDir::toNativeSeparators(path), opened.problem));
     }
-    const QByteArray bytes = file.read(16 * 1024 * 1024 + 1);
+    const QByteArray bytes = opened.file->read(16 * 1024 * 1024 + 1);
     try {
         return readCursorFile(bytes);
     } catch (const Failure& failure) {

@@ -1,6 +1,7 @@
 #include "app/SkinFramework.h"
 
 #include "core/Failure.h"
+#include "core/RegularFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -85,11 +86,14 @@ QVariant SkinFramework::invoke(int member, Call call, const QVariantList& argume
 
 void SkinFramework::loadSkin(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only an ordinary file, opened without waiting: a pipe under the name must not stop
+    // start-up.
+    const OpenedFile opened = openRegularFile(path, QStringLiteral("skin file"));
+    if (!opened.file) {
         throw Failure(QStringLiteral("Cannot load the skin \"%1\": %2")
-                          .arg(QDir::toNativeSeparators(path), file.errorString()));
+                          .arg(QDir::toNativeSeparators(path), opened.problem));
     }
+    QFile& file = *opened.file;
     if (file.size() > kLargestSkin) {
         throw Failure(QStringLiteral("Cannot load the skin \"%1\": the file is too large")
                           .arg(QDir::toNativeSeparators(path)));

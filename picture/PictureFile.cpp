@@ -5,7 +5,7 @@
 #include "picture/PictureHeader.h"
 #include "picture/PictureKind.h"
 #include "picture/PictureLimits.h"
-#include "picture/RegularFile.h"
+#include "core/RegularFile.h"
 
 #include <QImageReader>
 #include <QStringList>
@@ -126,7 +126,7 @@ FittedPicture loadPicture(const QString& path, QSize target)
 {
     if (target.isEmpty())
         return refusedPicture(path, u"the slide has no size to fit it to"_s);
-    OpenedFile opened = openRegularFile(path);
+    OpenedFile opened = openRegularFile(path, QStringLiteral("picture file"));
     if (!opened.file)
         return refusedPicture(path, opened.problem);
     QFile& file = *opened.file;

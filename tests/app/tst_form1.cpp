@@ -25,6 +25,10 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace vellomark;
 using namespace vellomark::testing;
 
@@ -404,6 +408,35 @@ private slots:
         }
         QCOMPARE(controls(*f.form).ListView1->topLevelItemCount(), 39);
     }
+
+#ifdef Q_OS_UNIX
+    // A pipe (or another file that is no ordinary file) under the optional files' names
+    // never stops start-up: the hand pointer's is reported as a file that cannot be loaded,
+    // the skin's is no skin.
+    void pipesNeverStopStartUp_data()
+    {
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<QList<qint32>>("lines");
+        QTest::newRow("hand pointer") << QStringLiteral("HAND-M.CUR") << QList<qint32>{108};
+        QTest::newRow("skin") << QStringLiteral("x/o.cjs") << QList<qint32>{};
+    }
+
+    void pipesNeverStopStartUp()
+    {
+        QFETCH(QString, tail);
+        QFETCH(QList<qint32>, lines);
+        Fixture f;
+        const QString path = f.folder.filePath(tail);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        f.form->Form_Load();
+        QCOMPARE(f.reporter.lines(), lines);
+        if (!lines.isEmpty())
+            QVERIFY2(f.reporter.reports.first().description.contains(QStringLiteral("pipe")),
+                     qPrintable(f.reporter.text()));
+        QCOMPARE(controls(*f.form).ListView1->topLevelItemCount(), 39);
+    }
+#endif
 
     void missingApplicationEndsTheProgram()
     {

@@ -1,4 +1,4 @@
-#include "picture/RegularFile.h"
+#include "core/RegularFile.h"
 
 #include <QFileInfo>
 #include <cerrno>
@@ -12,7 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vellomark::picture {
+namespace vellomark {
 
 namespace {
 
@@ -39,19 +39,19 @@ OpenedFile failedWithError(int error)
     }
 }
 
-// Why a file of this type is not a picture file; empty for an ordinary file.
-QString typeProblem(mode_t mode)
+// Why a file of this type is not the kind of file it should be; empty for an ordinary file.
+QString typeProblem(mode_t mode, const QString& kind)
 {
     if (S_ISREG(mode))
         return {};
     if (S_ISDIR(mode))
-        return u"it is a folder, not a picture file"_s;
+        return u"it is a folder, not a "_s + kind;
     if (S_ISFIFO(mode))
-        return u"it is a pipe, not a picture file"_s;
+        return u"it is a pipe, not a "_s + kind;
     if (S_ISSOCK(mode))
-        return u"it is a socket, not a picture file"_s;
+        return u"it is a socket, not a "_s + kind;
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return u"it is a device, not a picture file"_s;
+        return u"it is a device, not a "_s + kind;
     return u"it is not an ordinary file"_s;
 }
 
@@ -59,7 +59,7 @@ QString typeProblem(mode_t mode)
 
 } // namespace
 
-OpenedFile openRegularFile(const QString& path)
+OpenedFile openRegularFile(const QString& path, const QString& kind)
 {
     if (path.isEmpty())
         return failed(u"no file was named"_s);
@@ -69,7 +69,7 @@ OpenedFile openRegularFile(const QString& path)
     {};
     if (::stat(name.constData(), &status) != 0)
         return failedWithError(errno);
-    if (QString problem = typeProblem(status.st_mode); !problem.isEmpty())
+    if (QString problem = typeProblem(status.st_mode, kind); !problem.isEmpty())
         return failed(std::move(problem));
     int descriptor = -1;
     do {
@@ -79,7 +79,7 @@ OpenedFile openRegularFile(const QString& path)
         return failedWithError(errno);
     // The name may have been given to something else between the two looks.
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        const QString problem = typeProblem(status.st_mode);
+        const QString problem = typeProblem(status.st_mode, kind);
         ::close(descriptor);
         return failed(problem.isEmpty() ? u"it changed while it was being opened"_s : problem);
     }
@@ -94,7 +94,7 @@ OpenedFile openRegularFile(const QString& path)
     if (!info.exists())
         return failed(u"there is no such file (any more)"_s);
     if (info.isDir())
-        return failed(u"it is a folder, not a picture file"_s);
+        return failed(u"it is a folder, not a "_s + kind);
     if (!info.isFile())
         return failed(u"it is not an ordinary file"_s);
     auto file = std::make_unique<QFile>(path);
@@ -104,4 +104,4 @@ OpenedFile openRegularFile(const QString& path)
 #endif
 }
 
-} // namespace vellomark::picture
+} // namespace vellomark

@@ -4,7 +4,7 @@
 #include <QString>
 #include <memory>
 
-namespace vellomark::picture {
+namespace vellomark {
 
 // A file opened for reading, or why it was not.
 struct OpenedFile
@@ -15,7 +15,8 @@ struct OpenedFile
 
 // Opens the file at `path` for reading if it is an ordinary file. Never waits: a pipe,
 // device or socket under the name is refused before it is opened, and the file is opened
-// without waiting for a writer, in case one takes its name in between.
-OpenedFile openRegularFile(const QString& path);
+// without waiting for a writer, in case one takes its name in between. `kind` is what the
+// file should have been, as the problem names it ("it is a pipe, not a picture file").
+OpenedFile openRegularFile(const QString& path, const QString& kind);
 
-} // namespace vellomark::picture
+} // namespace vellomark
