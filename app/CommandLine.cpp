@@ -3,6 +3,7 @@
 #include "catalogue/BackgroundCatalogue.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 
 namespace vellomark {
 
@@ -51,20 +52,24 @@ struct Options
                                   QStringLiteral("Prints the 39 backgrounds, one a line.")};
     const QCommandLineOption exportOption{
         QStringLiteral("export"),
-        QStringLiteral("Makes a template of background N (1 to 39) with the built-in engine "
-                       "and writes it to FILE (.potx or .pptx), without a window."),
-        QStringLiteral("N")};
+        QStringLiteral("Makes a template of PICTURE (a background's number, 1 to 39, or a "
+                       "picture file; ./7 for a file named 7) with the built-in engine and "
+                       "writes it to FILE (.potx or .pptx), without a window."),
+        QStringLiteral("PICTURE")};
 };
 
 Options::Options()
 {
     parser.setApplicationDescription(
-        QStringLiteral("Turns one of 39 built-in background pictures into a presentation "
-                       "template.\nWithout options the window opens."));
+        QStringLiteral("Turns one of 39 built-in background pictures, or a picture of your "
+                       "own, into a presentation template.\nWithout options the window opens, "
+                       "showing PICTURE when one is given."));
     parser.addOptions({help, version, presenter, slides, view, colours, list, exportOption});
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("The template file that --export writes."),
-                                 QStringLiteral("[FILE]"));
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("The picture the window opens with, or the template file that --export "
+                       "writes."),
+        QStringLiteral("[FILE]"));
 }
 
 } // namespace
@@ -138,25 +143,44 @@ CommandLine parseCommandLine(const QStringList& arguments)
         return result;
     }
     if (parser.isSet(exportOption)) {
-        bool isNumber = false;
-        const int number = parser.value(exportOption).toInt(&isNumber);
-        if (!isNumber || number < 1 || number > kBackgroundCount) {
-            return usageError(QStringLiteral("--export needs a background number from 1 to %1, "
-                                             "not \"%2\".")
-                                  .arg(kBackgroundCount)
-                                  .arg(parser.value(exportOption)));
+        // A background's number is digits only; anything else names a picture file.
+        const QString picture = parser.value(exportOption);
+        static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+        if (digits.match(picture).hasMatch()) {
+            const int number = picture.toInt();
+            if (number < 1 || number > kBackgroundCount) {
+                return usageError(
+                    QStringLiteral("--export needs a background number from 1 to %1 or a picture "
+                                   "file, not \"%2\" (a file of that name is ./%2).")
+                        .arg(kBackgroundCount)
+                        .arg(picture));
+            }
+            result.exportNumber = number;
+        } else if (picture.isEmpty()) {
+            return usageError(QStringLiteral("--export needs a background number or a picture."));
+        } else {
+            result.exportPicture = picture;
         }
         if (files.size() != 1)
-            return usageError(QStringLiteral("--export needs one file to write: --export N FILE."));
+            return usageError(
+                QStringLiteral("--export needs one file to write: --export PICTURE FILE."));
+        if (!files.first().endsWith(u".potx", Qt::CaseInsensitive) &&
+            !files.first().endsWith(u".pptx", Qt::CaseInsensitive))
+            return usageError(
+                QStringLiteral("The template \"%1\" must end in .potx (a template) or .pptx (a "
+                               "presentation).")
+                    .arg(files.first()));
         if (result.presenter != u"auto" && result.presenter != u"builtin")
             return usageError(QStringLiteral("--export works with the built-in engine only."));
         result.action = CommandLine::Action::Export;
-        result.exportNumber = number;
         result.exportFile = files.first();
         return result;
     }
+    if (files.size() > 1)
+        return usageError(
+            QStringLiteral("The window opens one picture, not \"%1\" as well.").arg(files.at(1)));
     if (!files.isEmpty())
-        return usageError(QStringLiteral("Unexpected argument \"%1\".").arg(files.first()));
+        result.openPicture = files.first();
     return result;
 }
 

@@ -23,8 +23,10 @@ struct CommandLine
 
     Action action = Action::Window;
     QString presenter = QStringLiteral("auto");
-    int exportNumber = 0;
+    int exportNumber = 0;  // the background --export makes a template of, or 0
+    QString exportPicture; // else the picture file it makes one of
     QString exportFile;
+    QString openPicture; // the picture file the window opens with, if any
     // Settings given for this run; without them the remembered ones hold.
     std::optional<SlideShape> slideShape;
     std::optional<PreviewView> previewView;

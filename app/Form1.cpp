@@ -5,6 +5,7 @@
 #include "app/CursorFile.h"
 #include "app/ProcedureIdentity.h"
 #include "app/SystemColors.h"
+#include "app/WindowFeedback.h"
 #include "core/Failure.h"
 #include "core/FileHelpers.h"
 #include "core/Trap.h"
@@ -158,8 +159,35 @@ Form1::Form1(Form1Environment environment)
     describeControls();
     recordOwnPointers();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    placeOnScreen();
+}
+
+// Inside the screen's free area; on a screen too small for it, the preview gives up height
+// so that the title bar and the button stay on the screen.
+void Form1::placeOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The frame is not known before the window is shown: a title bar's worth.
+    const QMargins frame(4, 32, 4, 4);
+    const int mostShrink = Picture2->height() - 120;
+    const WindowPlacement placement =
+        placeWindow(screen->availableGeometry(), size(), frame, mostShrink);
+    if (placement.shrink > 0) {
+        Picture2->resize(Picture2->width(), Picture2->height() - placement.shrink);
+        VScroll1->resize(VScroll1->width(), VScroll1->height() - placement.shrink);
+        for (QWidget* below : {static_cast<QWidget*>(HScroll1), static_cast<QWidget*>(PushButton1)})
+            below->move(below->x(), below->y() - placement.shrink);
+        setFixedSize(width(), height() - placement.shrink);
+    }
+    move(placement.topLeft);
+}
+
+void Form1::showStatus(const QString& text)
+{
+    m_status->showText(text);
+    m_statusShownThisClick = true;
 }
 
 Form1::~Form1() = default;
@@ -177,7 +205,7 @@ void Form1::createControls()
         bar->setRange(0, 32767);
         bar->setSingleStep(1);
         bar->setPageStep(1);
-        bar->setTracking(false); // the picture follows a thumb drag when it is released
+        bar->setTracking(true); // the picture follows the thumb while it is dragged
         bar->setEnabled(false);
         bar->setFocusPolicy(Qt::TabFocus);
     }
@@ -236,19 +264,23 @@ void Form1::createControls()
     m_viewport = std::make_unique<PreviewViewport>(*Picture1, *Picture2, *m_hBar, *m_vBar);
     m_builder = std::make_unique<TemplateBuilder>(
         *m_environment.presenter,
-        BuilderInputs{[this] { return m_list->rowCount(); }, [this] { return Picture1->boxImage(); },
+        BuilderInputs{[this] { return m_list->rowCount(); },
+                      [this] { return Picture1->boxImage(); },
                       [this] { return m_environment.settings->slideShape(); },
-                      [this] { return m_environment.settings->coloursFromPicture(); }});
+                      [this] {
+                          return m_environment.settings->coloursFromPicture();
+                      }});
 
-    // Tab order: Text1, ListView1, Picture2, PushButton1, Label1, Picture1, VScroll1,
-    // HScroll1. The label takes no focus; Text1, first, holds it when the window opens.
-    Text1->setFocus();
-    QWidget::setTabOrder(Text1, ListView1);
-    QWidget::setTabOrder(ListView1, Picture2);
-    QWidget::setTabOrder(Picture2, PushButton1);
-    QWidget::setTabOrder(PushButton1, Picture1);
-    QWidget::setTabOrder(Picture1, VScroll1);
-    QWidget::setTabOrder(VScroll1, HScroll1);
+    // The hidden text box takes no focus and no input; the preview's picture and viewport
+    // do nothing with keys. The list has the keyboard when the window opens.
+    Text1->setFocusPolicy(Qt::NoFocus);
+    Picture2->setFocusPolicy(Qt::NoFocus);
+    Picture1->setFocusPolicy(Qt::NoFocus);
+    ListView1->setFocus();
+    // Enter, as Space, presses the button when it has the keyboard, and only then.
+    PushButton1->setAutoDefault(true);
+
+    m_status = new StatusLine(*Picture2);
 }
 
 // The slide shape as two buttons of which one is down, and the whole-slide view as a
@@ -296,6 +328,19 @@ void Form1::createSlideControls()
     const SlideShape shape = m_environment.settings->slideShape();
     (shape == SlideShape::Widescreen ? m_widescreenShape : m_standardShape)->setChecked(true);
     m_wholeSlide->setChecked(m_environment.settings->previewView() == PreviewView::WholeSlide);
+
+    setTabOrder();
+    m_focusMark = new FocusMark(*this);
+}
+
+// Tab goes from the list to the preview's bars, the controls beside the label and the
+// button, in the order a person uses them.
+void Form1::setTabOrder()
+{
+    const QList<QWidget*> order{ListView1,         VScroll1,     HScroll1,   m_standardShape,
+                                m_widescreenShape, m_wholeSlide, PushButton1};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void Form1::placeControls()
@@ -431,6 +476,10 @@ void Form1::Form_Load()
 
     // Lines 128 to 234.
     FillBackgroundList(trap, *ListView1, *m_stores);
+    // The keyboard's place in the list shows on its first row, which is not chosen by it.
+    if (ListView1->topLevelItemCount() > 0)
+        ListView1->selectionModel()->setCurrentIndex(ListView1->model()->index(0, 0),
+                                                     QItemSelectionModel::NoUpdate);
 
     if (trap.test(236, [&] { return ListView1->topLevelItemCount() >= 1; })) {
         trap.step(238, [&] {
@@ -566,10 +615,27 @@ void Form1::Picture1_MouseMove(qint16 button, qint16 shift, float x, float y)
     m_viewport->Picture1_MouseMove(trap, button, shift, x, y);
 }
 
+// While the run is under way the window is busy and takes no input; afterwards each
+// failure is told in one box, with the count of the failures that only followed from it.
 void Form1::PushButton1_Click()
 {
-    Trap trap(*m_environment.reporter, QString::fromUtf16(procedure::PushButton1Click));
-    m_builder->PushButton1_Click(trap);
+    if (m_lastClick.isValid() && m_lastClick.elapsed() < QApplication::doubleClickInterval())
+        return;
+    m_lastClick.start();
+    m_statusShownThisClick = false;
+    CollectingReporter reports;
+    {
+        const BusyWindow busy(*this, *PushButton1);
+        Trap trap(reports, QString::fromUtf16(procedure::PushButton1Click));
+        m_builder->PushButton1_Click(trap);
+    }
+    const QList<FoldedReport> folded = reports.takeFolded();
+    for (const FoldedReport& report : folded)
+        m_environment.reporter->reportFolded(report);
+    if (folded.isEmpty() && !m_statusShownThisClick && m_environment.presenter->name() != "builtin")
+        showStatus(QStringLiteral("%1 shows the new presentation: save it as a template there.")
+                       .arg(QString::fromStdString(m_environment.presenter->applicationName())));
+    m_lastClick.restart();
 }
 
 QCursor Form1::customPointer() const

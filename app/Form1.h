@@ -6,6 +6,7 @@
 #include "template/PresenceCheck.h"
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -25,6 +26,8 @@ class QTreeWidget;
 namespace vellomark {
 
 class BackgroundListView;
+class FocusMark;
+class StatusLine;
 class PictureBox;
 class PreviewViewport;
 class ProcedureErrorReporter;
@@ -83,6 +86,10 @@ public:
     void chooseSlideShape(SlideShape shape);
     void choosePreviewView(PreviewView view);
 
+    // Tells the person, in a line over the preview's foot that goes by itself, what became
+    // of their click (where a template was saved, which application shows it).
+    void showStatus(const QString& text);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -99,6 +106,8 @@ private:
     void applyPointer();
     void setMousePointer(int pointer);
     void watchMouseMoves(QWidget* control);
+    void setTabOrder();
+    void placeOnScreen();
     void showBackground(int number);
     void applyPreviewView();
     bool scrollByWheel(QWheelEvent* event);
@@ -137,6 +146,12 @@ private:
     QButtonGroup* m_shapes = nullptr;
     QToolButton* m_wholeSlide = nullptr;
     WholeSlideView* m_wholeSlideView = nullptr;
+    StatusLine* m_status = nullptr;
+    FocusMark* m_focusMark = nullptr;
+    // When the last click on the button began a run: the second half of a double click
+    // begins none.
+    QElapsedTimer m_lastClick;
+    bool m_statusShownThisClick = false;
     // The background the preview shows (1 at start-up), shown anew in another shape.
     int m_shownBackground = 1;
 

@@ -11,16 +11,24 @@
 #include "core/LargeMemory.h"
 #include "core/ProcedureError.h"
 #include "core/Trap.h"
+#include "picture/PictureFile.h"
 #include "preview/PreviewSelection.h"
 #include "template/PresenterRegistry.h"
 #include "template/TemplateBuilder.h"
 #include "template/builtin/BuiltinEngine.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <utility>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -43,6 +51,19 @@ void printLine(std::FILE* stream, const QString& text)
     std::fputc('\n', stream);
 }
 
+// The end of a job that printed to standard output: what it printed must have arrived (a
+// full disk, a closed pipe), or the job failed and says why.
+int printedExitCode(int exitCode)
+{
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return exitCode;
+    const int error = errno;
+    printLine(stderr, QStringLiteral("vellomark: cannot write to standard output: ") +
+                          QString::fromLocal8Bit(std::strerror(error ? error : EIO)));
+    return EXIT_FAILURE;
+}
+
 // Ends the program at once: no further event of any window is handled, and none of the
 // libraries' clean-up runs, which a process that is ending does not need.
 [[noreturn]] void endProgramNow(int exitCode)
@@ -55,16 +76,23 @@ void printLine(std::FILE* stream, const QString& text)
     std::_Exit(exitCode);
 }
 
-// The built-in engine tells the person about its files in a box of its own.
-class MessageBoxNotifier final : public builtin::EngineNotifier
+// The built-in engine tells the person where it saved a template in the window's status
+// line, and what went wrong in a box of its own.
+class WindowNotifier final : public builtin::EngineNotifier
 {
 public:
-    void templateWritten(const QString&) override {}
+    void templateWritten(const QString& file) override
+    {
+        if (status)
+            status(
+                QStringLiteral("Saved %1; it opens in your presentation application.").arg(file));
+    }
     void engineFailed(const QString& text) override
     {
         QMessageBox box(QMessageBox::Warning, applicationTitle(), text, QMessageBox::Ok);
         box.exec();
     }
+    std::function<void(const QString&)> status;
 };
 
 // On the command line the engine's failures go to standard error and fail the run.
@@ -100,32 +128,72 @@ std::unique_ptr<Settings> settingsFor(const CommandLine& commandLine)
     return settings;
 }
 
-// The builder's steps for one background with the built-in engine, writing the file.
-int exportTemplate(int number, const QString& file, const Settings& settings)
+// The builder's temporary picture needs a folder it can write to: "TEMP" when it names one,
+// else the platform's temporary folder, else the folder the template goes to, which must
+// take files anyway.
+void chooseTemporaryFolder(const QString& templateFile)
+{
+    const auto writable = [](const QString& folder) {
+        const QFileInfo info(folder);
+        return !folder.isEmpty() && info.isDir() && info.isWritable();
+    };
+    if (writable(temporaryPictureDirectory()))
+        return;
+    const QString fallback =
+        writable(QDir::tempPath()) ? QDir::tempPath() : QFileInfo(templateFile).absolutePath();
+    qputenv("TEMP", QFile::encodeName(fallback));
+}
+
+// The builder's steps for one background or picture file with the built-in engine,
+// writing the file.
+int exportTemplate(const CommandLine& commandLine, const Settings& settings)
 {
     const SlideShape shape = settings.slideShape();
     const bool colours = settings.coloursFromPicture();
+    const QString& file = commandLine.exportFile;
     // The picture, the decoder's own buffers, the bitmap read back and the compressed
-    // picture: about four times the largest picture's 5 MB of pixels.
-    prepareHeapForOnePicture(std::size_t(24) << 20);
+    // picture: about four times the largest picture's pixels (5 MB for a background, 19 MB
+    // for a picture fitted to 16:9 slides).
+    prepareHeapForOnePicture(std::size_t(commandLine.exportNumber ? 24 : 80) << 20);
+    chooseTemporaryFolder(file);
+
+    // A picture of the person's is read and fitted before anything is made of it: one
+    // that cannot be used ends the run with the reason.
+    QImage ownPicture;
+    if (!commandLine.exportPicture.isEmpty()) {
+        picture::FittedPicture fitted =
+            picture::loadPicture(commandLine.exportPicture, slidePixels(shape));
+        if (!fitted.ok()) {
+            printLine(stderr, QStringLiteral("vellomark: ") + fitted.error);
+            return EXIT_FAILURE;
+        }
+        ownPicture = std::move(fitted.image);
+    }
+
     auto notifier = std::make_shared<StandardErrorNotifier>();
     auto presenter =
         builtin::makeBuiltinPresenter(builtin::EngineSettings::forFile(file, notifier));
     PictureStores stores;
     StandardErrorReporter reporter(QStringLiteral("vellomark"));
+    const int number = commandLine.exportNumber;
     TemplateBuilder builder(*presenter, {[] { return kBackgroundCount; },
                                          [&] {
+                                             // No window shows it: once the builder has
+                                             // written the picture, its memory can take the
+                                             // one read back.
+                                             if (!ownPicture.isNull())
+                                                 return std::exchange(ownPicture, QImage());
                                              const StorePick pick = pickPicture(number);
                                              const PictureStore& store = stores.store(pick.store);
                                              QImage picture = store.picture(pick.index, shape);
-                                             // No window shows it: once the builder has written the
-                                             // picture, its memory can take the one read back.
                                              stores.library.forget(store.numberAt(pick.index),
                                                                    shape);
                                              return picture;
                                          },
                                          [shape] { return shape; },
-                                         [colours] { return colours; }});
+                                         [colours] {
+                                             return colours;
+                                         }});
     Trap trap(reporter, QString::fromUtf16(procedure::PushButton1Click));
     builder.PushButton1_Click(trap);
     reporter.finish();
@@ -135,8 +203,16 @@ int exportTemplate(int number, const QString& file, const Settings& settings)
 int runWindow(const QString& presenterName, Settings& settings)
 {
     MessageBoxReporter reporter;
-    auto presenter = createPresenter(presenterName, builtin::EngineSettings::forDocumentsFolder(
-                                                        std::make_shared<MessageBoxNotifier>()));
+    // What the engine and "auto" tell the person goes to the window's status line.
+    Form1* window = nullptr;
+    const auto status = [&window](const QString& text) {
+        if (window)
+            window->showStatus(text);
+    };
+    auto notifier = std::make_shared<WindowNotifier>();
+    notifier->status = status;
+    auto presenter = createPresenter(presenterName,
+                                     builtin::EngineSettings::forDocumentsFolder(notifier), status);
 
     Form1Environment environment;
     environment.reporter = &reporter;
@@ -155,6 +231,7 @@ int runWindow(const QString& presenterName, Settings& settings)
     };
 
     Form1 form(std::move(environment));
+    window = &form;
     form.Form_Load();
     form.show();
     // Decode the pictures that are slow to decode while the person looks at the first.
@@ -192,16 +269,15 @@ int main(int argc, char* argv[])
         switch (commandLine.action) {
         case CommandLine::Action::Help:
             printLine(stdout, commandLineHelp());
-            return EXIT_SUCCESS;
+            return printedExitCode(EXIT_SUCCESS);
         case CommandLine::Action::Version:
             printLine(stdout, QStringLiteral("vellomark " VELLOMARK_VERSION));
-            return EXIT_SUCCESS;
+            return printedExitCode(EXIT_SUCCESS);
         case CommandLine::Action::List:
-            return listBackgrounds();
+            return printedExitCode(listBackgrounds());
         case CommandLine::Action::Export:
             // The template is written and closed by now.
-            endProgramNow(exportTemplate(commandLine.exportNumber, commandLine.exportFile,
-                                         *settingsFor(commandLine)));
+            endProgramNow(exportTemplate(commandLine, *settingsFor(commandLine)));
         case CommandLine::Action::UsageError:
         case CommandLine::Action::Window:
             break;
@@ -211,7 +287,32 @@ int main(int argc, char* argv[])
         return kUsageExitCode;
     }
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Without a display Qt aborts the program. Let it try the display's platforms and then
+    // one that needs none, quietly, and say in one line what is missing.
+    const bool choosePlatform = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (choosePlatform) {
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland;minimal");
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.*=false"));
+    }
+#endif
     QApplication application(argc, argv);
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (choosePlatform) {
+        QLoggingCategory::setFilterRules(QString());
+        if (QGuiApplication::platformName() == u"minimal") {
+            const QString display = qEnvironmentVariable("DISPLAY");
+            printLine(stderr, display.isEmpty()
+                                  ? QStringLiteral("vellomark: cannot open the window: there "
+                                                   "is no display (DISPLAY is not set)")
+                                  : QStringLiteral("vellomark: cannot open the "
+                                                   "window: the display \"%1\" "
+                                                   "cannot be reached")
+                                        .arg(display));
+            return EXIT_FAILURE;
+        }
+    }
+#endif
     QGuiApplication::setDesktopFileName(QStringLiteral("app.vellomark.Vellomark"));
     const std::unique_ptr<Settings> settings = settingsFor(commandLine);
     return runWindow(commandLine.presenter, *settings);

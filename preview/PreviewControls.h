@@ -20,6 +20,10 @@ public:
     virtual void setMax(qint16 max) = 0;
     virtual qint16 value() const = 0;
     virtual void setValue(qint16 value) = 0;
+    // Shows the value without reporting a change: the picture is already where it says.
+    virtual void showValue(qint16 value) = 0;
+    // How many units the bar's thumb stands for: what the viewport shows of the picture.
+    virtual void setPageStep(qint16 units) = 0;
 };
 
 // The preview picture box: it sizes itself to its picture; its position is relative

@@ -3,6 +3,7 @@
 #include "core/Failure.h"
 #include "core/Trap.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vellomark {
@@ -21,9 +22,12 @@ AxisScroll axisScroll(float pictureSize, float viewportSize)
     if (!(pictureSize > viewportSize))
         return {};
     const float overflow = pictureSize - viewportSize;
+    const auto page = [viewportSize](int step) {
+        return qint16(std::clamp(int(viewportSize) / step, 1, 32767));
+    };
     if (overflow <= kFineStepLimit)
-        return {true, toInt16(overflow), 1};
-    return {true, toInt16(overflow / kCoarseDivisor), 10};
+        return {true, toInt16(overflow), 1, page(1)};
+    return {true, toInt16(overflow / kCoarseDivisor), 10, page(10)};
 }
 
 float barOffset(qint16 step, qint16 value)
@@ -34,6 +38,13 @@ float barOffset(qint16 step, qint16 value)
 float draggedOffset(float offset, float grab, float pointer)
 {
     return offset - grab + pointer;
+}
+
+qint16 barValueFor(float offset, qint16 step, qint16 max)
+{
+    if (step <= 0)
+        return 0;
+    return qint16(std::clamp<long>(std::lround(-offset / step), 0, max));
 }
 
 float clampedOffset(float offset, float farEdge)
@@ -74,6 +85,7 @@ void PreviewViewport::setUpAxis(float pictureSize, float viewportSize, ScrollBar
     // The order matters: setting the maximum may move the value, and the change that the
     // bar then reports runs with the step still in force.
     bar.setEnabled(true);
+    bar.setPageStep(scroll.page);
     bar.setMax(scroll.max);
     step = scroll.step;
     bar.setValue(0);
@@ -116,6 +128,15 @@ void PreviewViewport::Picture1_MouseMove(Trap& trap, qint16 button, qint16 /*shi
     trap.step(120, [&] { farTop = m_picture2.scaleHeight() - m_picture1.height(); });
     newTop = clampedOffset(newTop, farTop);
     trap.step(124, [&] { m_picture1.move(newLeft, newTop); });
+    barsFollowThePicture();
+}
+
+void PreviewViewport::barsFollowThePicture()
+{
+    if (m_state.HScrollStep != 0)
+        m_hScroll1.showValue(barValueFor(m_picture1.left(), m_state.HScrollStep, m_hScroll1.max()));
+    if (m_state.VScrollStep != 0)
+        m_vScroll1.showValue(barValueFor(m_picture1.top(), m_state.VScrollStep, m_vScroll1.max()));
 }
 
 } // namespace vellomark

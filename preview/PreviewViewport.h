@@ -38,6 +38,7 @@ struct AxisScroll
     bool enabled = false;
     qint16 max = 0;
     qint16 step = 0;
+    qint16 page = 1; // bar units the viewport shows at once, so the thumb shows how much
 };
 AxisScroll axisScroll(float pictureSize, float viewportSize);
 
@@ -52,6 +53,9 @@ float draggedOffset(float offset, float grab, float pointer);
 // An offset kept between the far edge (viewport size minus picture size) and 0; the near
 // edge wins when the picture is smaller than the viewport.
 float clampedOffset(float offset, float farEdge);
+
+// The bar value nearest to where a drag left the picture, within the bar's range.
+qint16 barValueFor(float offset, qint16 step, qint16 max);
 
 // The preview viewport: the picture box inside the viewport, the two bars and the
 // state that ties them together.
@@ -78,6 +82,8 @@ public:
 private:
     static void setUpAxis(float pictureSize, float viewportSize, ScrollBarControl& bar,
                           qint16& step);
+    // The bars show where the picture is, as a drag left it.
+    void barsFollowThePicture();
 
     PictureBoxControl& m_picture1;
     ViewportControl& m_picture2;

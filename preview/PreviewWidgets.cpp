@@ -159,4 +159,15 @@ void ScrollBarAdapter::setValue(qint16 value)
     m_bar.setValue(value);
 }
 
+void ScrollBarAdapter::showValue(qint16 value)
+{
+    const QSignalBlocker quiet(m_bar);
+    m_bar.setValue(value);
+}
+
+void ScrollBarAdapter::setPageStep(qint16 units)
+{
+    m_bar.setPageStep(units);
+}
+
 } // namespace vellomark

@@ -92,6 +92,8 @@ public:
     void setMax(qint16 max) override;
     qint16 value() const override;
     void setValue(qint16 value) override;
+    void showValue(qint16 value) override;
+    void setPageStep(qint16 units) override;
 
 private:
     QScrollBar& m_bar;

@@ -20,7 +20,10 @@ void CheckPowerPointInstalled(presentation::Presenter& presenter,
     }
     if (installed)
         return;
-    actions.showMessage(notInstalledMessage(QString::fromStdString(presenter.applicationName())));
+    const std::string message = presenter.unavailableMessage();
+    actions.showMessage(
+        message.empty() ? notInstalledMessage(QString::fromStdString(presenter.applicationName()))
+                        : QString::fromStdString(message));
     actions.endProgram();
 }
 

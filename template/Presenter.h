@@ -24,6 +24,10 @@ public:
     // not leave anything running that was not running before.
     virtual bool isInstalled() = 0;
 
+    // What the presence check tells the person when the application cannot be started;
+    // empty for its usual words ("PowerPoint is not installed on this computer. ...").
+    virtual std::string unavailableMessage() const { return {}; }
+
     // Creates (or reaches) the application. Throws AutomationError when it cannot.
     virtual std::shared_ptr<Application> createApplication() = 0;
 };

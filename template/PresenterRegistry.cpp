@@ -15,15 +15,18 @@ using presentation::Presenter;
 class UnavailablePresenter final : public Presenter
 {
 public:
-    UnavailablePresenter(std::string name, std::string applicationName, std::string reason)
+    UnavailablePresenter(std::string name, std::string applicationName, std::string reason,
+                         std::string message = {})
         : m_name(std::move(name))
         , m_applicationName(std::move(applicationName))
         , m_reason(std::move(reason))
+        , m_message(std::move(message))
     {}
 
     std::string name() const override { return m_name; }
     std::string applicationName() const override { return m_applicationName; }
     bool isInstalled() override { return false; }
+    std::string unavailableMessage() const override { return m_message; }
     std::shared_ptr<presentation::Application> createApplication() override
     {
         throw AutomationError(m_reason);
@@ -33,7 +36,22 @@ private:
     std::string m_name;
     std::string m_applicationName;
     std::string m_reason;
+    std::string m_message;
 };
+
+// PowerPoint where COM automation exists, else a presenter that says where it does.
+std::unique_ptr<Presenter> powerPointPresenter()
+{
+#ifdef _WIN32
+    return powerpoint::makePowerPointPresenter();
+#else
+    return std::make_unique<UnavailablePresenter>(
+        "powerpoint", "PowerPoint", "PowerPoint is available on Windows only",
+        "PowerPoint is available on Windows only. On this computer Vellomark can drive "
+        "LibreOffice Impress (--presenter libreoffice) or make the template with its built-in "
+        "engine (--presenter builtin).");
+#endif
+}
 
 std::unique_ptr<Presenter> libreOfficePresenter()
 {
@@ -54,27 +72,96 @@ bool usable(Presenter& presenter)
     }
 }
 
+class AutoPresenter final : public Presenter
+{
+public:
+    AutoPresenter(std::vector<std::unique_ptr<Presenter>> candidates, FallbackNotice notice)
+        : m_candidates(std::move(candidates))
+        , m_notice(std::move(notice))
+    {
+        for (const auto& candidate : m_candidates)
+            m_installed.push_back(usable(*candidate));
+        m_installed.back() = true; // the last always works, or says why itself
+        while (!m_installed[m_first])
+            ++m_first;
+    }
+
+    std::string name() const override { return picked().name(); }
+    std::string applicationName() const override { return picked().applicationName(); }
+    bool isInstalled() override { return true; }
+
+    std::shared_ptr<presentation::Application> createApplication() override
+    {
+        for (std::size_t i = m_first;; ++i) {
+            if (!m_installed[i])
+                continue;
+            try {
+                return m_candidates[i]->createApplication();
+            } catch (const AutomationError& e) {
+                const std::size_t next = nextInstalled(i);
+                if (next == m_candidates.size())
+                    throw;
+                if (m_notice)
+                    m_notice(QStringLiteral("%1 could not be started (%2); %3 makes the template "
+                                            "instead.")
+                                 .arg(QString::fromStdString(m_candidates[i]->applicationName()),
+                                      QString::fromUtf8(e.what()),
+                                      displayName(*m_candidates[next])));
+            }
+        }
+    }
+
+private:
+    const Presenter& picked() const { return *m_candidates[m_first]; }
+
+    std::size_t nextInstalled(std::size_t after) const
+    {
+        std::size_t next = after + 1;
+        while (next < m_candidates.size() && !m_installed[next])
+            ++next;
+        return next;
+    }
+
+    static QString displayName(const Presenter& presenter)
+    {
+        return presenter.name() == "builtin" ? QStringLiteral("Vellomark's built-in engine")
+                                             : QString::fromStdString(presenter.applicationName());
+    }
+
+    std::vector<std::unique_ptr<Presenter>> m_candidates;
+    std::vector<bool> m_installed;
+    std::size_t m_first = 0;
+    FallbackNotice m_notice;
+};
+
 } // namespace
 
+std::unique_ptr<Presenter> makeAutoPresenter(std::vector<std::unique_ptr<Presenter>> candidates,
+                                             FallbackNotice fallbackNotice)
+{
+    return std::make_unique<AutoPresenter>(std::move(candidates), std::move(fallbackNotice));
+}
+
 std::unique_ptr<Presenter> createPresenter(const QString& name,
-                                           builtin::EngineSettings builtinSettings)
+                                           builtin::EngineSettings builtinSettings,
+                                           FallbackNotice fallbackNotice)
 {
     if (name == u"builtin")
         return builtin::makeBuiltinPresenter(std::move(builtinSettings));
     if (name == u"libreoffice")
         return libreOfficePresenter();
     if (name == u"powerpoint")
-        return powerpoint::makePowerPointPresenter();
+        return powerPointPresenter();
     if (name != u"auto")
         return nullptr;
 
+    std::vector<std::unique_ptr<Presenter>> candidates;
 #ifdef _WIN32
-    if (auto powerPoint = powerpoint::makePowerPointPresenter(); usable(*powerPoint))
-        return powerPoint;
+    candidates.push_back(powerpoint::makePowerPointPresenter());
 #endif
-    if (auto libreOffice = libreOfficePresenter(); usable(*libreOffice))
-        return libreOffice;
-    return builtin::makeBuiltinPresenter(std::move(builtinSettings));
+    candidates.push_back(libreOfficePresenter());
+    candidates.push_back(builtin::makeBuiltinPresenter(std::move(builtinSettings)));
+    return makeAutoPresenter(std::move(candidates), std::move(fallbackNotice));
 }
 
 } // namespace vellomark

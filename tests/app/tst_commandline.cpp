@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,13 +32,24 @@ QTemporaryDir& configurationHome()
     return home;
 }
 
-Run runProgram(const QStringList& arguments, const QString& workingDirectory = QString())
+// Runs the program; `changes` sets (or, with an empty value, removes) environment
+// variables, and standard output goes to `output` when given.
+Run runProgram(const QStringList& arguments, const QString& workingDirectory = QString(),
+               const QMap<QString, QString>& changes = {}, const QString& output = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configurationHome().path());
+    for (auto change = changes.begin(); change != changes.end(); ++change) {
+        if (change.value().isEmpty())
+            environment.remove(change.key());
+        else
+            environment.insert(change.key(), change.value());
+    }
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workingDirectory);
+    if (!output.isEmpty())
+        process.setStandardOutputFile(output);
     process.start(QStringLiteral(VELLOMARK_EXECUTABLE), arguments);
     if (!process.waitForFinished(60000)) {
         process.kill();
@@ -97,6 +110,16 @@ private slots:
             << QStringList{QStringLiteral("--slides"), QStringLiteral("16:9"),
                            QStringLiteral("--view"), QStringLiteral("whole-slide")}
             << Action::Window << a << 0 << QString();
+        QTest::newRow("window with a picture")
+            << QStringList{QStringLiteral("holiday.jpg")} << Action::Window << a << 0 << QString();
+        QTest::newRow("export of a picture file")
+            << QStringList{QStringLiteral("--export"), QStringLiteral("photo.heic"),
+                           QStringLiteral("Out.PPTX")}
+            << Action::Export << a << 0 << QStringLiteral("Out.PPTX");
+        QTest::newRow("export of a file named like a number")
+            << QStringList{QStringLiteral("--export"), QStringLiteral("./7"),
+                           QStringLiteral("out.potx")}
+            << Action::Export << a << 0 << QStringLiteral("out.potx");
         QTest::newRow("slides for an export")
             << QStringList{QStringLiteral("--slides=4:3"), QStringLiteral("--export"),
                            QStringLiteral("2"), QStringLiteral("out.potx")}
@@ -107,7 +130,6 @@ private slots:
             {QStringLiteral("--presenter")},
             {QStringLiteral("--export"), QStringLiteral("0"), QStringLiteral("out.potx")},
             {QStringLiteral("--export"), QStringLiteral("40"), QStringLiteral("out.potx")},
-            {QStringLiteral("--export"), QStringLiteral("seven"), QStringLiteral("out.potx")},
             {QStringLiteral("--export"), QStringLiteral("7")},
             {QStringLiteral("--export"), QStringLiteral("7"), QStringLiteral("a.potx"),
              QStringLiteral("b.potx")},
@@ -120,7 +142,11 @@ private slots:
             {QStringLiteral("--slides"), QStringLiteral("16x9")},
             {QStringLiteral("--slides")},
             {QStringLiteral("--view"), QStringLiteral("zoomed")},
-            {QStringLiteral("stray.potx")},
+            {QStringLiteral("one.jpg"), QStringLiteral("two.jpg")},
+            {QStringLiteral("--export"), QStringLiteral("7"), QStringLiteral("out.odp")},
+            {QStringLiteral("--export"), QStringLiteral("7"), QStringLiteral("out")},
+            {QStringLiteral("--export"), QStringLiteral("photo.jpg"), QStringLiteral("out.ppt")},
+            {QStringLiteral("--export"), QStringLiteral("007a"), QStringLiteral("out.txt")},
         };
         for (const QStringList& mistake : mistakes) {
             QTest::addRow("mistake: %s", qPrintable(mistake.join(u' ')))
@@ -154,6 +180,12 @@ private slots:
             QCOMPARE(commandLine.previewView, std::optional(PreviewView::WholeSlide));
         if (!arguments.join(u' ').contains(QStringLiteral("--slides")))
             QCOMPARE(commandLine.slideShape, std::nullopt);
+        if (arguments == QStringList{QStringLiteral("holiday.jpg")})
+            QCOMPARE(commandLine.openPicture, QStringLiteral("holiday.jpg"));
+        if (arguments.contains(QStringLiteral("./7")))
+            QCOMPARE(commandLine.exportPicture, QStringLiteral("./7"));
+        if (arguments.contains(QStringLiteral("photo.heic")))
+            QCOMPARE(commandLine.exportPicture, QStringLiteral("photo.heic"));
     }
 
     // The slides take the shape --slides asks for; without it, the one the window
@@ -240,6 +272,8 @@ private slots:
             QStringLiteral("--export"), QStringLiteral("99"), QStringLiteral("x.potx")};
         QTest::newRow("missing file")
             << QStringList{QStringLiteral("--export"), QStringLiteral("3")};
+        QTest::newRow("not a template's ending") << QStringList{
+            QStringLiteral("--export"), QStringLiteral("3"), QStringLiteral("x.odp")};
         QTest::newRow("unknown slide shape") << QStringList{
             QStringLiteral("--slides"), QStringLiteral("3:2"), QStringLiteral("--export"),
             QStringLiteral("3"), QStringLiteral("x.potx")};
@@ -254,6 +288,85 @@ private slots:
         QVERIFY(run.out.isEmpty());
     }
 
+    // Without a usable TEMP the export puts its picture elsewhere: the platform's folder,
+    // or the template's own.
+    void exportNeedsNoTemp()
+    {
+        QTemporaryDir dir;
+        const Run run = runProgram(
+            {QStringLiteral("--export"), QStringLiteral("5"), QStringLiteral("out.potx")},
+            dir.path(), {{QStringLiteral("TEMP"), QStringLiteral("/no/such/folder")}});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.potx")});
+    }
+
+    // A picture of one's own, named as a file, and a file named like a background's number.
+    void exportOfAPictureFile_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("argument");
+        QTest::newRow("a JPEG") << QStringLiteral("photo.jpg") << QStringLiteral("photo.jpg");
+        QTest::newRow("a file named 7") << QStringLiteral("7") << QStringLiteral("./7");
+    }
+
+    void exportOfAPictureFile()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, argument);
+        QTemporaryDir dir;
+        QImage photo(640, 400, QImage::Format_RGB32);
+        photo.fill(QColor(30, 90, 160));
+        QVERIFY(photo.save(dir.filePath(fileName), "JPEG"));
+        const Run run = runProgram(
+            {QStringLiteral("--export"), argument, QStringLiteral("own.potx")}, dir.path());
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("own.potx"))));
+    }
+
+    void exportOfAPictureItCannotUse()
+    {
+        QTemporaryDir dir;
+        QFile text(dir.filePath(QStringLiteral("notes.jpg")));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("These are notes, not a picture.\n");
+        text.close();
+        const Run run = runProgram(
+            {QStringLiteral("--export"), QStringLiteral("notes.jpg"), QStringLiteral("out.potx")},
+            dir.path());
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.startsWith("vellomark: Cannot use the picture \""), run.err.constData());
+        QCOMPARE(run.err.count('\n'), 1);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out.potx"))));
+    }
+
+    // What cannot be written fails, saying why.
+    void listIntoAFullDisk()
+    {
+        if (!QFile::exists(QStringLiteral("/dev/full")))
+            QSKIP("there is no /dev/full here");
+        const Run run = runProgram({QStringLiteral("--list")}, {}, {}, QStringLiteral("/dev/full"));
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("No space left on device"), run.err.constData());
+    }
+
+    // Without a display the window says so in one line, instead of Qt ending the program.
+    void noDisplay()
+    {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+        const Run run = runProgram({}, {},
+                                   {{QStringLiteral("DISPLAY"), QString()},
+                                    {QStringLiteral("WAYLAND_DISPLAY"), QString()},
+                                    { QStringLiteral("QT_QPA_PLATFORM"),
+                                      QString() }});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.endsWith("vellomark: cannot open the window: there is no display "
+                                  "(DISPLAY is not set)\n"),
+                 run.err.constData());
+#else
+        QSKIP("the window's platform is the system's own here");
+#endif
+    }
+
     void exportFailureIsReported()
     {
         QTemporaryDir dir;
@@ -261,6 +374,10 @@ private slots:
         const Run run = runProgram({QStringLiteral("--export"), QStringLiteral("1"), target});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains("no-such-folder"), run.err.constData());
+        // A tool's lines, not the window's report with its procedure and e-mail address.
+        for (const QByteArray& line : run.err.trimmed().split('\n'))
+            QVERIFY2(line.startsWith("vellomark: "), run.err.constData());
+        QVERIFY2(!run.err.contains("Quillary") && !run.err.contains("email"), run.err.constData());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "app/ApplicationTitle.h"
 #include "app/Form1.h"
 #include "app/SystemColors.h"
+#include "app/WindowFeedback.h"
 #include "core/Failure.h"
 #include "preview/WholeSlideView.h"
 #include "tests/support/CursorFixtures.h"
@@ -11,6 +12,7 @@
 #include "tests/support/RecordingReporter.h"
 #include "tests/support/StandardErrorCapture.h"
 #include "tests/support/StubPresenter.h"
+#include "tests/template/RecordingPresentation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -173,24 +175,43 @@ private slots:
         QCOMPARE(controls(form).Label1->palette().color(QPalette::Window), QColor(Qt::white));
     }
 
-    void tabOrderStartsAtTheHiddenTextBox()
+    // The list has the keyboard when the window opens, its first row current but not
+    // chosen; Tab goes to the bars, the controls beside the label and the button, each
+    // with a mark that shows where the keyboard is. The hidden text box takes none of it.
+    void keyboardStartsInTheList()
     {
         Fixture f;
         Form1& form = *f.form;
         form.Form_Load(); // enables the bars: disabled controls take no focus
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QCOMPARE(QApplication::focusWidget(), controls(form).Text1);
-        const QList<QWidget*> expected{controls(form).ListView1,   controls(form).Picture2,
-                                       controls(form).PushButton1, controls(form).Picture1,
-                                       controls(form).VScroll1,    controls(form).HScroll1};
-        for (QWidget* next : expected) {
+        const Form1Controls c = controls(form);
+        QCOMPARE(QApplication::focusWidget(), c.ListView1);
+        QCOMPARE(c.ListView1->currentItem(), c.ListView1->topLevelItem(0));
+        QCOMPARE(c.ListView1->selectedItems().size(), 0);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
+        QCOMPARE(c.Text1->text(), QStringLiteral("Text1"));
+        QCOMPARE(c.Text1->focusPolicy(), Qt::NoFocus);
+
+        auto* mark = namedControl<QWidget>(form, "FocusMark");
+        // The two shape buttons are one stop, as radio buttons are: the chosen one.
+        const QList<QWidget*> order{c.VScroll1,
+                                    c.HScroll1,
+                                    namedControl<QWidget>(form, "StandardSlides"),
+                                    namedControl<QWidget>(form, "WholeSlide"),
+                                    c.PushButton1,
+                                    c.ListView1};
+        for (QWidget* next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
+            QVERIFY(mark->isVisible());
+            QVERIFY(mark->geometry().contains(
+                QRect(next->mapTo(&form, QPoint(0, 0)), next->size()).adjusted(1, 1, -1, -1)));
         }
     }
 
-    void tabbingIntoTheListIsNoClick()
+    // Coming into the list makes no click; moving on with the keyboard chooses the row.
+    void reachingTheListIsNoClick()
     {
         Fixture f;
         Form1& form = *f.form;
@@ -201,6 +222,7 @@ private slots:
         {
             // A click without a chosen row would fail, and say so on standard error.
             StandardErrorCapture errors;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), controls(form).ListView1);
             QCOMPARE(errors.text(), QByteArray());
@@ -208,7 +230,6 @@ private slots:
         QCOMPARE(controls(form).ListView1->selectedItems().size(), 0);
         QCOMPARE(controls(form).Picture1->picture(), shown);
 
-        // Moving on with the keyboard chooses the row, which shows.
         QTest::keyClick(controls(form).ListView1, Qt::Key_Down);
         QCOMPARE(controls(form).ListView1->selectedItems(),
                  {controls(form).ListView1->topLevelItem(1)});
@@ -278,7 +299,7 @@ private slots:
             QVERIFY(iconSizes.contains(size));
         QVERIFY(!f.form->mouseIcon());
         QCOMPARE(controls(*f.form).ListView1->topLevelItemCount(), 39);
-        QCOMPARE(controls(*f.form).ListView1->currentItem(), nullptr);
+        QCOMPARE(controls(*f.form).ListView1->selectedItems().size(), 0);
         QCOMPARE(controls(*f.form).Picture1->size(), QSize(720, 540));
         QCOMPARE(controls(*f.form).Picture1->picture(), f.form->stores().imageList1.picture(1));
         QVERIFY(controls(*f.form).HScroll1->isEnabled());
@@ -544,6 +565,119 @@ private slots:
         f.form->choosePreviewView(PreviewView::WholeSlide);
         wheel(QPoint(0, -120), Qt::NoModifier);
         QCOMPARE(c.VScroll1->value(), 0);
+    }
+
+    // While a click's run is under way the window is busy: the busy pointer, the button
+    // disabled, and what a person does meanwhile is not kept for later.
+    void clickIsBusyAndTakesNoInput()
+    {
+        Fixture f;
+        Form1& form = *f.form;
+        form.Form_Load();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const Form1Controls c = controls(form);
+        const QImage shown = c.Picture1->picture();
+        auto journal = std::make_shared<Journal>();
+        bool busy = false;
+        journal->during = [&](const QString& operation) {
+            if (operation != u"Slides.Add(1,1)")
+                return;
+            busy = QApplication::overrideCursor() &&
+                   QApplication::overrideCursor()->shape() == Qt::WaitCursor &&
+                   !c.PushButton1->isEnabled();
+            // Input that queues up meanwhile: a key for the list, a click on the button.
+            QCoreApplication::postEvent(
+                c.ListView1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+            const QPointF at(10, 10);
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(
+                    c.PushButton1, new QMouseEvent(type, at, c.PushButton1->mapToGlobal(at),
+                                                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        };
+        f.presenter.create = [journal] {
+            return std::make_shared<RecApplication>(journal);
+        };
+        c.PushButton1->click();
+        QCoreApplication::processEvents();
+        QVERIFY(busy);
+        QVERIFY(c.PushButton1->isEnabled());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QCOMPARE(journal->operations.count(QStringLiteral("Presentations.Add(-1)")), 1);
+        QCOMPARE(c.ListView1->selectedItems().size(), 0);
+        QCOMPARE(c.Picture1->picture(), shown);
+    }
+
+    void doubleClickMakesOneTemplate()
+    {
+        Fixture f;
+        f.form->Form_Load();
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        auto journal = std::make_shared<Journal>();
+        f.presenter.create = [journal] {
+            return std::make_shared<RecApplication>(journal);
+        };
+        QPushButton* button = controls(*f.form).PushButton1;
+        QTest::mouseDClick(button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(journal->operations.count(QStringLiteral("Presentations.Add(-1)")), 1);
+        // A later click is a click of its own.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(journal->operations.count(QStringLiteral("Presentations.Add(-1)")), 2);
+    }
+
+    // An application that cannot be started is one box: its report, with the count of the
+    // steps that could not run because of it. A run that went through says so in a line.
+    void oneFailureOneBox()
+    {
+        Fixture f;
+        f.form->Form_Load();
+        f.presenter.create = nullptr;
+        controls(*f.form).PushButton1->click();
+        QCOMPARE(f.reporter.lines(), QList<qint32>{110});
+        QCOMPARE(f.reporter.followers, QList<int>{22}); // lines 112 to 151
+        auto* status = namedControl<QLabel>(*f.form, "StatusLine");
+        QVERIFY(status->isHidden());
+
+        auto journal = std::make_shared<Journal>();
+        f.presenter.create = [journal] {
+            return std::make_shared<RecApplication>(journal);
+        };
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        controls(*f.form).PushButton1->click();
+        QCOMPARE(f.reporter.reports.size(), 1);
+        QVERIFY(!status->isHidden());
+        QCOMPARE(status->text(),
+                 QStringLiteral("PowerPoint shows the new presentation: save it as a template "
+                                "there."));
+    }
+
+    // On a screen too small for it the window keeps its title bar and its button on the
+    // screen: the preview gives up height.
+    void placementOnTheScreen_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("topLeft");
+        QTest::addColumn<int>("shrink");
+        QTest::newRow("room enough: centred") << QRect(0, 0, 1280, 1024) << QPoint(372, 236) << 0;
+        QTest::newRow("a panel above") << QRect(0, 40, 1280, 984) << QPoint(372, 256) << 0;
+        QTest::newRow("scaled twice on 1280 x 1024")
+            << QRect(0, 0, 640, 512) << QPoint(52, 32) << 103;
+        QTest::newRow("exactly enough") << QRect(0, 0, 544, 615) << QPoint(4, 32) << 0;
+        QTest::newRow("hopelessly small") << QRect(0, 0, 300, 200) << QPoint(4, 32) << 247;
+    }
+
+    void placementOnTheScreen()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QPoint, topLeft);
+        QFETCH(int, shrink);
+        const WindowPlacement placement =
+            placeWindow(available, QSize(536, 579), QMargins(4, 32, 4, 4), 247);
+        QCOMPARE(placement.topLeft, topLeft);
+        QCOMPARE(placement.shrink, shrink);
     }
 
     void closingEndsTheProgram()

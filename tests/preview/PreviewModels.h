@@ -23,6 +23,10 @@ public:
     }
     qint16 value() const override { return m_value; }
     void setValue(qint16 value) override { changeValue(qBound<qint16>(0, value, m_max)); }
+    void showValue(qint16 value) override { m_value = qBound<qint16>(0, value, m_max); }
+    void setPageStep(qint16 units) override { pageStep = units; }
+
+    qint16 pageStep = 1;
 
     std::function<void()> onChange;
     int changes = 0;

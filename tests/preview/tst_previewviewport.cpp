@@ -313,19 +313,48 @@ private slots:
         QCOMPARE(p.picture1.moves, 0);
     }
 
-    // The drag leaves the bars alone; the next arrow click puts the picture where the
-    // bar says, not next to where the drag left it.
-    void barAfterDrag()
+    // After a drag the bars show where the picture is without moving it again, so the next
+    // arrow click moves it on from there, one bar unit.
+    void barsFollowADrag_data()
     {
+        QTest::addColumn<float>("pressX");
+        QTest::addColumn<float>("moveX");
+        QTest::addColumn<float>("left");  // where the drag leaves the picture
+        QTest::addColumn<int>("value");   // what the bar then shows
+        QTest::addColumn<float>("after"); // after one click on the bar's right arrow
+        // Picture 1000 wide in 501: ten pixels a unit.
+        QTest::newRow("to -300") << 400.0f << 100.0f << -300.0f << 30 << -310.0f;
+        QTest::newRow("between units") << 200.0f << 87.0f << -113.0f << 11 << -120.0f;
+        QTest::newRow("nearest unit") << 200.0f << 64.0f << -136.0f << 14 << -150.0f;
+        QTest::newRow("to the far edge") << 600.0f << 0.0f << -499.0f << 50 << -499.0f;
+    }
+
+    void barsFollowADrag()
+    {
+        QFETCH(float, pressX);
+        QFETCH(float, moveX);
+        QFETCH(float, left);
+        QFETCH(int, value);
+        QFETCH(float, after);
         Preview p;
         p.show(1000, 800);
-        p.hScroll1.setValue(3);
-        p.Picture1_MouseDown(kLeftButton, 0, 200, 10);
-        p.Picture1_MouseMove(kLeftButton, 0, 100, 10);
-        QCOMPARE(p.picture1.left(), -130.0f);
-        QCOMPARE(int(p.hScroll1.value()), 3);
-        p.hScroll1.setValue(4);
-        QCOMPARE(p.picture1.left(), -40.0f);
+        const int changesBefore = p.hScroll1.changes;
+        p.Picture1_MouseDown(kLeftButton, 0, pressX, 10);
+        p.Picture1_MouseMove(kLeftButton, 0, moveX, 10);
+        QCOMPARE(p.picture1.left(), left);
+        QCOMPARE(int(p.hScroll1.value()), value);
+        QCOMPARE(p.hScroll1.changes, changesBefore); // shown, not reported: nothing moved again
+        p.hScroll1.setValue(qint16(p.hScroll1.value() + 1));
+        QCOMPARE(p.picture1.left(), after == -499.0f ? left : after);
+    }
+
+    // The thumb stands for what the viewport shows: its page is the viewport in bar units.
+    void pageStepIsTheViewport()
+    {
+        Preview p;
+        p.show(1000, 420); // horizontal coarse, vertical fine
+        QCOMPARE(int(p.hScroll1.pageStep), 50);
+        QCOMPARE(int(p.vScroll1.pageStep), 367);
     }
 
     void coarseStepEndsNearTheOverflow()

@@ -19,6 +19,12 @@ public:
         if (whileShown)
             whileShown(error);
     }
+    // A folded report is kept as its report, with the number that only followed from it.
+    void reportFolded(const FoldedReport& folded) override
+    {
+        followers.append(folded.followers);
+        report(folded.report);
+    }
 
     QList<qint32> lines() const
     {
@@ -38,6 +44,7 @@ public:
     }
 
     QList<ProcedureError> reports;
+    QList<int> followers; // of each folded report, in order
     std::function<void(const ProcedureError&)> whileShown;
 };
 

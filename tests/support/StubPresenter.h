@@ -11,7 +11,7 @@ namespace vellomark::testing {
 class StubPresenter final : public presentation::Presenter
 {
 public:
-    std::string name() const override { return "stub"; }
+    std::string name() const override { return nameText; }
     std::string applicationName() const override { return applicationNameText; }
     bool isInstalled() override
     {
@@ -30,6 +30,7 @@ public:
     bool installed = true;
     bool presenceThrows = false;
     int presenceChecks = 0;
+    std::string nameText = "stub";
     std::string applicationNameText = "PowerPoint";
     std::function<std::shared_ptr<presentation::Application>()> create;
 };

@@ -71,6 +71,77 @@ private slots:
         QCOMPARE(order, (QStringList{QStringLiteral("message"), QStringLiteral("end")}));
     }
 
+#ifndef Q_OS_WIN
+    // Where there is no PowerPoint to be had, the check says where it is.
+    void powerPointElsewhere()
+    {
+        auto powerPoint = createPresenter(QStringLiteral("powerpoint"), {});
+        QStringList messages;
+        CheckPowerPointInstalled(*powerPoint, {[&](const QString& m) { messages << m; },
+                                               [] {
+                                               }});
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(
+            messages.first().startsWith(QStringLiteral("PowerPoint is available on Windows only.")),
+            qPrintable(messages.first()));
+    }
+#endif
+
+    // "auto" takes the first application that works: one that cannot be started at a
+    // click hands the click to the next installed one, and says so in one sentence.
+    void autoTakesTheFirstThatWorks_data()
+    {
+        QTest::addColumn<QList<int>>("candidates"); // 0 missing, 1 fails to start, 2 works
+        QTest::addColumn<QString>("name");          // auto's, from the first installed one
+        QTest::addColumn<int>("used");              // the candidate that makes the template
+        QTest::addColumn<int>("notices");
+        QTest::newRow("the first works") << QList<int>{2, 2} << QStringLiteral("c0") << 0 << 0;
+        QTest::newRow("the first fails") << QList<int>{1, 2} << QStringLiteral("c0") << 1 << 1;
+        QTest::newRow("a missing one is passed over")
+            << QList<int>{0, 1, 0, 2} << QStringLiteral("c1") << 3 << 1;
+        QTest::newRow("two fail") << QList<int>{1, 1, 2} << QStringLiteral("c0") << 2 << 2;
+        QTest::newRow("all fail") << QList<int>{1, 1} << QStringLiteral("c0") << -1 << 1;
+    }
+
+    void autoTakesTheFirstThatWorks()
+    {
+        QFETCH(QList<int>, candidates);
+        QFETCH(QString, name);
+        QFETCH(int, used);
+        QFETCH(int, notices);
+
+        std::vector<std::unique_ptr<presentation::Presenter>> presenters;
+        QList<int> created(candidates.size(), 0);
+        for (qsizetype i = 0; i < candidates.size(); ++i) {
+            auto stub = std::make_unique<StubPresenter>();
+            stub->nameText = QStringLiteral("c%1").arg(i).toStdString();
+            stub->installed = candidates[i] != 0;
+            if (candidates[i] == 2) {
+                stub->create = [&created, i] {
+                    ++created[i];
+                    return std::shared_ptr<presentation::Application>();
+                };
+            }
+            presenters.push_back(std::move(stub));
+        }
+        QStringList told;
+        auto automatic =
+            makeAutoPresenter(std::move(presenters), [&](const QString& s) { told << s; });
+        QCOMPARE(QString::fromStdString(automatic->name()), name);
+        QVERIFY(automatic->isInstalled());
+        if (used < 0) {
+            QVERIFY_THROWS_EXCEPTION(presentation::AutomationError, automatic->createApplication());
+        } else {
+            automatic->createApplication();
+            QCOMPARE(created[used], 1);
+        }
+        QCOMPARE(told.size(), notices);
+        for (const QString& sentence : told)
+            QVERIFY2(sentence.contains(QStringLiteral("could not be started (Cannot create the "
+                                                      "stub application)")),
+                     qPrintable(sentence));
+    }
+
     void presentersByName()
     {
         QTemporaryDir noModules;
