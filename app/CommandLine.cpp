@@ -63,7 +63,7 @@ Options::Options()
     parser.setApplicationDescription(
         QStringLiteral("Turns one of 39 built-in background pictures, or a picture of your "
                        "own, into a presentation template.\nWithout options the window opens, "
-                       "showing PICTURE when one is given."));
+                       "showing the picture FILE when one is given."));
     parser.addOptions({help, version, presenter, slides, view, colours, list, exportOption});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),

@@ -6,10 +6,14 @@
 #include "app/ProcedureIdentity.h"
 #include "app/SystemColors.h"
 #include "app/WindowFeedback.h"
+#include "catalogue/BackgroundCatalogue.h"
 #include "core/Failure.h"
 #include "core/FileHelpers.h"
 #include "core/Trap.h"
 #include "core/Twips.h"
+#include "picture/PictureFile.h"
+#include "picture/PictureFit.h"
+#include "picture/PictureFormats.h"
 #include "preview/PreviewSelection.h"
 #include "preview/PreviewViewport.h"
 #include "preview/PreviewWidgets.h"
@@ -21,20 +25,29 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
@@ -85,6 +98,32 @@ QFont arialBold(qreal points)
 
 const QString kSkinFile = QStringLiteral("x/o.cjs");
 const QString kPointerFile = QStringLiteral("HAND-M.CUR");
+
+// The whole-slide toggle's picture: a slide inside the four corners of the view, as viewers
+// draw "fit to the window". Drawn in the button's text colour, at two sizes.
+QIcon wholeSlideIcon(const QColor& ink)
+{
+    QIcon icon;
+    for (int size : {16, 32}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size / 16.0, size / 16.0);
+        painter.setPen(QPen(ink, 1.2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        for (const auto& [corner, dx, dy] :
+             {std::tuple{QPointF(1.5, 1.5), 1, 1}, std::tuple{QPointF(14.5, 1.5), -1, 1},
+              std::tuple{QPointF(1.5, 14.5), 1, -1}, std::tuple{QPointF(14.5, 14.5), -1, -1}}) {
+            painter.drawLine(corner, corner + QPointF(4 * dx, 0));
+            painter.drawLine(corner, corner + QPointF(0, 4 * dy));
+        }
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawRect(QRectF(4.5, 5.5, 7, 5));
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
 
 // The icon the executable carries: 32 x 32 in 24-bit colour, 48, 128 and 256 in 32-bit.
 QIcon applicationIcon()
@@ -143,6 +182,11 @@ Form1::Form1(Form1Environment environment)
     if (!m_environment.settings) {
         m_ownSettings = std::make_unique<Settings>();
         m_environment.settings = m_ownSettings.get();
+    }
+    if (!m_environment.refusePicture) {
+        m_environment.refusePicture = [this](const QString& why) {
+            QMessageBox::warning(this, applicationTitle(), why);
+        };
     }
 
     setWindowTitle(QStringLiteral("Form1"));
@@ -295,7 +339,11 @@ void Form1::createSlideControls()
     auto* layout = new QHBoxLayout(m_slideControls);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addStretch(1);
+    // Which picture of the person's the preview shows, when it shows one.
+    m_pictureName = new ElidedLabel(m_slideControls);
+    m_pictureName->setObjectName(QStringLiteral("PictureName"));
+    m_pictureName->hide();
+    layout->addWidget(m_pictureName, 1);
 
     const auto button = [this](const QString& text) {
         auto* made = new QToolButton(m_slideControls);
@@ -314,12 +362,29 @@ void Form1::createSlideControls()
     m_shapes->addButton(m_widescreenShape);
     layout->addWidget(m_standardShape);
     layout->addWidget(m_widescreenShape);
-    layout->addSpacing(6);
+    layout->addSpacing(4);
 
+    // A picture rather than words leaves room for the name of the person's own picture.
     m_wholeSlide = button(QStringLiteral("Whole slide"));
     m_wholeSlide->setObjectName(QStringLiteral("WholeSlide"));
+    m_wholeSlide->setIcon(wholeSlideIcon(palette().color(QPalette::ButtonText)));
+    m_wholeSlide->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_wholeSlide->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     layout->addWidget(m_wholeSlide);
+    layout->addSpacing(4);
+
+    m_ownPicture = new QToolButton(m_slideControls);
+    m_ownPicture->setObjectName(QStringLiteral("OwnPicture"));
+    m_ownPicture->setText(QStringLiteral("Your own picture..."));
+    m_ownPicture->setShortcut(QKeySequence::Open);
+    m_ownPicture->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(m_ownPicture);
+
+    m_colours = new QCheckBox(QStringLiteral("Colours from the picture"), m_slideControls);
+    m_colours->setObjectName(QStringLiteral("ColoursFromPicture"));
+    m_colours->setChecked(m_environment.settings->coloursFromPicture());
+    layout->addWidget(m_colours);
+    setAcceptDrops(true);
 
     m_wholeSlideView = new WholeSlideView(Picture2->client());
     m_wholeSlideView->setObjectName(QStringLiteral("WholeSlideView"));
@@ -337,8 +402,9 @@ void Form1::createSlideControls()
 // button, in the order a person uses them.
 void Form1::setTabOrder()
 {
-    const QList<QWidget*> order{ListView1,         VScroll1,     HScroll1,   m_standardShape,
-                                m_widescreenShape, m_wholeSlide, PushButton1};
+    const QList<QWidget*> order{ListView1,       VScroll1,          HScroll1,
+                                m_standardShape, m_widescreenShape, m_wholeSlide,
+                                m_ownPicture,    m_colours,         PushButton1};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -385,6 +451,11 @@ void Form1::connectEvents()
     connect(m_wholeSlide, &QToolButton::toggled, this, [this](bool whole) {
         choosePreviewView(whole ? PreviewView::WholeSlide : PreviewView::ActualSize);
     });
+    // A person's own picture: the button and Ctrl+O, a drop (dropEvent), a paste.
+    connect(m_ownPicture, &QToolButton::clicked, this, &Form1::chooseOwnPicture);
+    connect(new QShortcut(QKeySequence::Paste, this), &QShortcut::activated, this,
+            &Form1::pasteFromClipboard);
+    connect(m_colours, &QCheckBox::toggled, this, &Form1::chooseColoursFromPicture);
     Picture2->client()->installEventFilter(this);
     Picture1->installEventFilter(this);
 
@@ -423,6 +494,14 @@ void Form1::describeControls()
         "Show the whole slide as the template will have it (Ctrl+0); off, the picture at its "
         "own size"));
     m_wholeSlideView->setAccessibleName(QStringLiteral("The whole slide"));
+    m_ownPicture->setAccessibleName(QStringLiteral("Your own picture"));
+    m_ownPicture->setToolTip(
+        QStringLiteral("Make the template from a picture of your own (Ctrl+O); you can also drop "
+                       "a picture on the window or paste one (Ctrl+V)"));
+    m_colours->setAccessibleName(m_colours->text());
+    m_colours->setToolTip(QStringLiteral(
+        "Give the template colours drawn from the picture, with its text kept readable on it; "
+        "off, the presentation application's own colours"));
     PushButton1->setAccessibleName(PushButton1->text());
     PushButton1->setAccessibleDescription(QStringLiteral(
         "Makes a new presentation whose slide master carries the background in the preview"));
@@ -430,15 +509,19 @@ void Form1::describeControls()
     connect(Picture1, &PictureBox::pictureChanged, this, [this] { describePreview(); });
 }
 
-// The preview shows the selected row's background; before any row is selected it shows
-// background 1, which start-up puts there.
+// The preview shows the person's own picture, or the background last chosen (background 1,
+// which start-up puts there, before any).
 void Form1::describePreview()
 {
-    const QTreeWidgetItem* row = ListView1->currentItem();
-    if (!row || !row->isSelected())
-        row = ListView1->topLevelItem(0);
-    const QString description =
-        row && !Picture1->picture().isNull() ? QStringLiteral("Shows ") + row->text(0) : QString();
+    QString description;
+    if (m_ownShown) {
+        description = QStringLiteral("Shows ") + m_ownShown->name;
+    } else if (!Picture1->picture().isNull() && m_shownBackground >= 1 &&
+               m_shownBackground <= kBackgroundCount) {
+        const BackgroundEntry& entry = backgroundCatalogue()[m_shownBackground - 1];
+        description = QStringLiteral("Shows ") +
+                      backgroundRowText(entry.number, QString::fromUtf16(entry.name));
+    }
     Picture2->setAccessibleDescription(description);
     Picture1->setAccessibleDescription(description);
 }
@@ -527,7 +610,124 @@ void Form1::ListView1_ItemClick()
                                        m_environment.settings->slideShape());
         const StorePick pick = pickPicture(m_list->selectedPosition());
         m_shownBackground = m_stores->store(pick.store).numberAt(pick.index);
+        m_ownShown.reset();
+        m_pictureName->hide();
+        describePreview();
     });
+    applyPreviewView();
+}
+
+void Form1::showAnew()
+{
+    if (!m_ownShown) {
+        showBackground(m_shownBackground);
+        return;
+    }
+    const OwnPicture own = *m_ownShown;
+    if (!own.file.isEmpty())
+        openPicture(own.file);
+    else
+        pastePicture(own.pasted, own.name);
+}
+
+bool Form1::openPicture(const QString& file)
+{
+    const picture::FittedPicture fitted =
+        picture::loadPicture(file, slidePixels(m_environment.settings->slideShape()));
+    if (!showOwnPicture(fitted, QFileInfo(file).fileName()))
+        return false;
+    m_ownShown = OwnPicture{QFileInfo(file).absoluteFilePath(), {}, QFileInfo(file).fileName()};
+    m_pictureName->setToolTip(QDir::toNativeSeparators(m_ownShown->file));
+    describePreview();
+    return true;
+}
+
+bool Form1::pastePicture(const QImage& picture, const QString& sourceName)
+{
+    const picture::FittedPicture fitted =
+        picture::fitPicture(picture, slidePixels(m_environment.settings->slideShape()), sourceName);
+    const QString name = QStringLiteral("the pasted picture");
+    if (!showOwnPicture(fitted, name))
+        return false;
+    m_ownShown = OwnPicture{{}, picture, name};
+    m_pictureName->setToolTip(name);
+    describePreview();
+    return true;
+}
+
+// Shown like a background: at the viewport's corner, the bars set up for it; no row is
+// chosen while it shows.
+bool Form1::showOwnPicture(const picture::FittedPicture& fitted, const QString& name)
+{
+    if (!fitted.ok()) {
+        m_environment.refusePicture(fitted.error);
+        return false;
+    }
+    runUntrapped("showOwnPicture", [&] {
+        Picture1->setPicture(fitted.image);
+        m_viewport->SetUpPreviewScroll();
+    });
+    ListView1->clearSelection();
+    m_pictureName->setFullText(name);
+    m_pictureName->setAccessibleName(QStringLiteral("Shows ") + name);
+    m_pictureName->show();
+    applyPreviewView();
+    return true;
+}
+
+void Form1::chooseOwnPicture()
+{
+    const QString file = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Your own picture"),
+        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        picture::pictureNameFilter());
+    if (!file.isEmpty())
+        openPicture(file);
+}
+
+// A picture copied from a browser or an image editor, or a picture file copied in a file
+// manager.
+void Form1::pasteFromClipboard()
+{
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (mime && mime->hasImage()) {
+        pastePicture(qvariant_cast<QImage>(mime->imageData()),
+                     QStringLiteral("the pasted picture"));
+        return;
+    }
+    if (mime && mime->hasUrls() && !mime->urls().isEmpty() && mime->urls().first().isLocalFile()) {
+        openPicture(mime->urls().first().toLocalFile());
+        return;
+    }
+    m_environment.refusePicture(QStringLiteral("There is no picture to paste: copy a picture, or "
+                                               "a picture file, first."));
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QMimeData* mime = event->mimeData();
+    const bool pictureFile = mime->hasUrls() && !mime->urls().isEmpty() &&
+                             mime->urls().first().isLocalFile() &&
+                             picture::isPictureFileName(mime->urls().first().toLocalFile());
+    if (pictureFile || mime->hasImage())
+        event->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent* event)
+{
+    const QMimeData* mime = event->mimeData();
+    if (mime->hasUrls() && !mime->urls().isEmpty() && mime->urls().first().isLocalFile())
+        openPicture(mime->urls().first().toLocalFile());
+    else if (mime->hasImage())
+        pastePicture(qvariant_cast<QImage>(mime->imageData()),
+                     QStringLiteral("the dropped picture"));
+    event->acceptProposedAction();
+}
+
+void Form1::chooseColoursFromPicture(bool fromPicture)
+{
+    m_colours->setChecked(fromPicture);
+    m_environment.settings->chooseColoursFromPicture(fromPicture);
     applyPreviewView();
 }
 
@@ -549,7 +749,7 @@ void Form1::chooseSlideShape(SlideShape shape)
         return;
     m_environment.settings->chooseSlideShape(shape);
     if (!Picture1->picture().isNull())
-        showBackground(m_shownBackground);
+        showAnew();
 }
 
 void Form1::choosePreviewView(PreviewView view)

@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "app/SkinFramework.h"
 #include "catalogue/PictureStore.h"
+#include "picture/FittedPicture.h"
 #include "template/PresenceCheck.h"
 
 #include <QCursor>
@@ -16,6 +17,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,6 +28,7 @@ class QTreeWidget;
 namespace vellomark {
 
 class BackgroundListView;
+class ElidedLabel;
 class FocusMark;
 class StatusLine;
 class PictureBox;
@@ -48,6 +51,8 @@ struct Form1Environment
     QString programFolder;
     PresenceCheckActions presenceActions;
     std::function<void()> endProgram;
+    // Tells the person why a picture of theirs cannot be used; a box when not given.
+    std::function<void(const QString& why)> refusePicture;
 };
 
 // The window's pointer settings: the default pointer, or the custom (hand) pointer.
@@ -90,8 +95,21 @@ public:
     // of their click (where a template was saved, which application shows it).
     void showStatus(const QString& text);
 
+    // Colours from the picture, or the presentation application's own.
+    void chooseColoursFromPicture(bool fromPicture);
+
+    // A picture of the person's own in the preview, fitted to the slide shape, instead of a
+    // background. One that cannot be used is told in a box, and the preview keeps what it
+    // showed. Returns whether it is shown.
+    bool openPicture(const QString& file);
+    bool pastePicture(const QImage& picture, const QString& sourceName);
+    // The file dialog for it, filtered to the pictures that can be read.
+    void chooseOwnPicture();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -109,6 +127,10 @@ private:
     void setTabOrder();
     void placeOnScreen();
     void showBackground(int number);
+    // What the preview shows, shown anew: after the slide shape changed.
+    void showAnew();
+    bool showOwnPicture(const picture::FittedPicture& fitted, const QString& name);
+    void pasteFromClipboard();
     void applyPreviewView();
     bool scrollByWheel(QWheelEvent* event);
     // The controls that start-up's skin walks, in the window's order.
@@ -145,6 +167,9 @@ private:
     QToolButton* m_widescreenShape = nullptr;
     QButtonGroup* m_shapes = nullptr;
     QToolButton* m_wholeSlide = nullptr;
+    QToolButton* m_ownPicture = nullptr;
+    QCheckBox* m_colours = nullptr;
+    ElidedLabel* m_pictureName = nullptr;
     WholeSlideView* m_wholeSlideView = nullptr;
     StatusLine* m_status = nullptr;
     FocusMark* m_focusMark = nullptr;
@@ -152,8 +177,16 @@ private:
     // begins none.
     QElapsedTimer m_lastClick;
     bool m_statusShownThisClick = false;
-    // The background the preview shows (1 at start-up), shown anew in another shape.
+    // The background the preview shows (1 at start-up), shown anew in another shape; or the
+    // person's own picture: its file, or the picture pasted, fitted anew from that.
     int m_shownBackground = 1;
+    struct OwnPicture
+    {
+        QString file;
+        QImage pasted;
+        QString name; // as the window tells it
+    };
+    std::optional<OwnPicture> m_ownShown;
 
     std::unique_ptr<PictureStores> m_stores; // ImageList1, ImageList2 and ImageList3
     std::unique_ptr<BackgroundListView> m_list;

@@ -68,6 +68,27 @@ private:
     QTimer m_timer;
 };
 
+// A line of text that fits its width: what does not fit gives way in the middle ("IMG_20…
+// 0412.heic"), so the start and the end of a file name stay; the whole text is the tooltip.
+class ElidedLabel final : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit ElidedLabel(QWidget* parent);
+
+    void setFullText(const QString& text);
+    const QString& fullText() const { return m_fullText; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void elide();
+
+    QString m_fullText;
+};
+
 // Where a window whose client area is `client` goes on a screen's `available` area, with
 // the window frame around it: inside the area where it fits, else at its top left, with
 // `shrink` pixels taken off the client's height so that its title bar and its foot stay

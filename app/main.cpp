@@ -200,7 +200,7 @@ int exportTemplate(const CommandLine& commandLine, const Settings& settings)
     return reporter.count() == 0 && !notifier->failed ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
-int runWindow(const QString& presenterName, Settings& settings)
+int runWindow(const QString& presenterName, const QString& picture, Settings& settings)
 {
     MessageBoxReporter reporter;
     // What the engine and "auto" tell the person goes to the window's status line.
@@ -234,6 +234,10 @@ int runWindow(const QString& presenterName, Settings& settings)
     window = &form;
     form.Form_Load();
     form.show();
+    // "vellomark FILE" (a file manager's "Open with"): the window shows that picture; one it
+    // cannot read is refused in a box over the window, which then shows the built-ins.
+    if (!picture.isEmpty())
+        form.openPicture(picture);
     // Decode the pictures that are slow to decode while the person looks at the first.
     QTimer::singleShot(0, &form, [&form] { form.stores().library.prefetch({4, 15}); });
     return QApplication::exec();
@@ -315,5 +319,5 @@ int main(int argc, char* argv[])
 #endif
     QGuiApplication::setDesktopFileName(QStringLiteral("app.vellomark.Vellomark"));
     const std::unique_ptr<Settings> settings = settingsFor(commandLine);
-    return runWindow(commandLine.presenter, *settings);
+    return runWindow(commandLine.presenter, commandLine.openPicture, *settings);
 }

@@ -129,6 +129,13 @@ if found != program:
     sys.exit(f"{desktop_id} starts {found}, not {program}")
 print(f"menu entry: {app.get_display_name()} ({desktop_id}) starts {found}, "
       f"icon {app.get_icon().to_string()}")
+# "Open with" in a file manager: offered for photos, with the file on the command line.
+for mime in ("image/jpeg", "image/png", "image/heic"):
+    if desktop_id not in [a.get_id() for a in Gio.AppInfo.get_all_for_type(mime)]:
+        sys.exit(f"{desktop_id} is not offered for {mime}")
+if not app.supports_files():
+    sys.exit(f"{desktop_id} takes no file on its command line")
+print(f"{desktop_id} opens JPEG, PNG and HEIC pictures")
 PY
 
 echo "== Debian package check passed"

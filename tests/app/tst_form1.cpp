@@ -6,7 +6,9 @@
 #include "app/SystemColors.h"
 #include "app/WindowFeedback.h"
 #include "core/Failure.h"
+#include "picture/PictureFormats.h"
 #include "preview/WholeSlideView.h"
+#include "tests/picture/PictureSamples.h"
 #include "tests/support/CursorFixtures.h"
 #include "tests/support/Form1Controls.h"
 #include "tests/support/RecordingReporter.h"
@@ -15,14 +17,18 @@
 #include "tests/template/RecordingPresentation.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
@@ -80,7 +86,19 @@ struct Fixture
         environment.endProgram = [this] {
             ++unloads;
         };
+        environment.refusePicture = [this](const QString& why) {
+            refusals << why;
+        };
         form = std::make_unique<Form1>(std::move(environment));
+    }
+
+    // A picture file of the person's, in the fixture's folder.
+    QString pictureFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("Cannot write %s", qPrintable(file.fileName()));
+        return file.fileName();
     }
 
     void writeProgramFile(const QString& tail, const QByteArray& bytes)
@@ -97,6 +115,7 @@ struct Fixture
     StubPresenter presenter;
     Settings settings;
     QStringList messages;
+    QStringList refusals;
     int programEnds = 0;
     int unloads = 0;
     std::unique_ptr<Form1> form;
@@ -199,6 +218,8 @@ private slots:
                                     c.HScroll1,
                                     namedControl<QWidget>(form, "StandardSlides"),
                                     namedControl<QWidget>(form, "WholeSlide"),
+                                    namedControl<QWidget>(form, "OwnPicture"),
+                                    namedControl<QWidget>(form, "ColoursFromPicture"),
                                     c.PushButton1,
                                     c.ListView1};
         for (QWidget* next : order) {
@@ -678,6 +699,198 @@ private slots:
             placeWindow(available, QSize(536, 579), QMargins(4, 32, 4, 4), 247);
         QCOMPARE(placement.topLeft, topLeft);
         QCOMPARE(placement.shrink, shrink);
+    }
+
+    // A picture of the person's is shown fitted to the slide shape (cropped around its
+    // centre, never enlarged), with its name beside the label and no row chosen; the other
+    // shape fits it anew from the file; a row click returns to the backgrounds.
+    void ownPictureIsFittedToTheSlideShape()
+    {
+        Fixture f;
+        f.form->Form_Load();
+        const Form1Controls c = controls(*f.form);
+        auto* name = namedControl<ElidedLabel>(*f.form, "PictureName");
+        c.ListView1->setCurrentItem(c.ListView1->topLevelItem(4));
+        const QString file =
+            f.pictureFile(QStringLiteral("wide.png"), encoded(quarters(QSize(1600, 800)), "PNG"));
+
+        QVERIFY(f.form->openPicture(file));
+        QCOMPARE(c.Picture1->picture().size(), QSize(1067, 800));
+        QCOMPARE(c.Picture1->picture().pixel(0, 0), kRed);
+        QCOMPARE(c.Picture1->picture().pixel(1066, 799), kYellow);
+        QCOMPARE(c.Picture1->left(), 0.0f);
+        QCOMPARE(c.HScroll1->maximum(), (1067 - 501) / 10 + 1);
+        QVERIFY(c.ListView1->selectedItems().isEmpty());
+        QVERIFY(!name->isHidden());
+        QCOMPARE(name->fullText(), QStringLiteral("wide.png"));
+        QCOMPARE(c.Picture2->accessibleDescription(), QStringLiteral("Shows wide.png"));
+
+        namedControl<QToolButton>(*f.form, "WidescreenSlides")->click();
+        QCOMPARE(c.Picture1->picture().size(), QSize(1422, 800));
+        QCOMPARE(name->fullText(), QStringLiteral("wide.png"));
+
+        // A long name gives way in its middle, and the whole path is the tooltip.
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        const QString longName = QStringLiteral("IMG_20241224_153012_holiday_by_the_sea.png");
+        const QString longFile = f.pictureFile(longName, encoded(quarters(QSize(64, 36)), "PNG"));
+        QVERIFY(f.form->openPicture(longFile));
+        QCOMPARE(name->fullText(), longName);
+        QCOMPARE(name->toolTip(), QDir::toNativeSeparators(longFile));
+        QVERIFY2(name->text().startsWith(u"IMG_") && name->text().endsWith(u".png") &&
+                     name->text().contains(QChar(0x2026)),
+                 qPrintable(name->text()));
+        QVERIFY(name->fontMetrics().horizontalAdvance(name->text()) <= name->width());
+        QVERIFY(name->width() >= 60);
+
+        c.ListView1->topLevelItem(4)->setSelected(true);
+        emit c.ListView1->itemClicked(c.ListView1->topLevelItem(4), 0);
+        QCOMPARE(c.Picture1->picture(),
+                 f.form->stores().library.picture(5, SlideShape::Widescreen));
+        QVERIFY(name->isHidden());
+        QVERIFY(f.refusals.isEmpty());
+        QVERIFY(f.reporter.reports.isEmpty());
+    }
+
+    // What cannot be shown is told once, naming the file, and the preview keeps what it
+    // showed: the background, or the picture opened before.
+    void refusedPictureKeepsThePreview_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("text named .jpg")
+            << QStringLiteral("notes.jpg") << QByteArray("Shopping: eggs, milk\n")
+            << QStringLiteral("not a picture");
+        QTest::newRow("empty") << QStringLiteral("empty.png") << QByteArray()
+                               << QStringLiteral("empty");
+        QTest::newRow("bomb") << QStringLiteral("bomb.png")
+                              << withPngSize(encoded(quarters(QSize(8, 8)), "PNG"), 60000, 60000)
+                              << QStringLiteral("60000 x 60000");
+    }
+
+    void refusedPictureKeepsThePreview()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, cause);
+        Fixture f;
+        f.form->Form_Load();
+        const Form1Controls c = controls(*f.form);
+        const QImage background = c.Picture1->picture();
+        const QString bad = f.pictureFile(name, bytes);
+        QVERIFY(!f.form->openPicture(bad));
+        QCOMPARE(f.refusals.size(), 1);
+        QVERIFY2(f.refusals[0].contains(name) && f.refusals[0].contains(cause),
+                 qPrintable(f.refusals[0]));
+        QCOMPARE(c.Picture1->picture(), background);
+        QVERIFY(namedControl<QLabel>(*f.form, "PictureName")->isHidden());
+
+        const QString good =
+            f.pictureFile(QStringLiteral("good.png"), encoded(quarters(QSize(400, 300)), "PNG"));
+        QVERIFY(f.form->openPicture(good));
+        const QImage own = c.Picture1->picture();
+        QVERIFY(!f.form->openPicture(bad));
+        QCOMPARE(c.Picture1->picture(), own);
+        QCOMPARE(namedControl<ElidedLabel>(*f.form, "PictureName")->fullText(),
+                 QStringLiteral("good.png"));
+        QVERIFY(f.reporter.reports.isEmpty());
+    }
+
+    // A picture file dropped on the window is opened; a file that is no picture is not
+    // taken. A picture copied elsewhere is pasted with Ctrl+V; with none, the person hears so.
+    void dropAndPaste()
+    {
+        Fixture f;
+        f.form->Form_Load();
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        const Form1Controls c = controls(*f.form);
+        const auto dragEnter = [&](const QString& file) {
+            QMimeData mime;
+            mime.setUrls({QUrl::fromLocalFile(file)});
+            QDragEnterEvent event(QPoint(100, 300), Qt::CopyAction, &mime, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(f.form.get(), &event);
+            return event.isAccepted();
+        };
+        const QString photo =
+            f.pictureFile(QStringLiteral("photo.jpg"), encoded(quarters(QSize(640, 480)), "JPEG"));
+        QVERIFY(dragEnter(photo));
+        QVERIFY(!dragEnter(f.pictureFile(QStringLiteral("notes.txt"), "eggs")));
+
+        QMimeData dropped;
+        dropped.setUrls({QUrl::fromLocalFile(photo)});
+        QDropEvent drop(QPointF(100, 300), Qt::CopyAction, &dropped, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(f.form.get(), &drop);
+        QCOMPARE(c.Picture1->picture().size(), QSize(640, 480));
+        QCOMPARE(namedControl<ElidedLabel>(*f.form, "PictureName")->fullText(),
+                 QStringLiteral("photo.jpg"));
+
+        QGuiApplication::clipboard()->setImage(quarters(QSize(900, 300)));
+        QTest::keyClick(f.form.get(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(c.Picture1->picture().size(), QSize(400, 300));
+        QCOMPARE(namedControl<ElidedLabel>(*f.form, "PictureName")->fullText(),
+                 QStringLiteral("the pasted picture"));
+        // The pasted picture, too, is fitted anew in the other shape.
+        namedControl<QToolButton>(*f.form, "WidescreenSlides")->click();
+        QCOMPARE(c.Picture1->picture().size(), QSize(533, 300));
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("only words"));
+        QTest::keyClick(f.form.get(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.refusals.size(), 1);
+        QVERIFY(f.refusals[0].contains(QStringLiteral("no picture to paste")));
+        QCOMPARE(c.Picture1->picture().size(), QSize(533, 300));
+    }
+
+    // Ctrl+O opens the file dialog, offering the formats that can be read; the file chosen
+    // there is shown.
+    void dialogOffersThePicturesThatCanBeRead()
+    {
+        Fixture f;
+        f.form->Form_Load();
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+        const QString photo =
+            f.pictureFile(QStringLiteral("photo.png"), encoded(quarters(QSize(320, 240)), "PNG"));
+        QStringList filters;
+        // The button answers its shortcut as a click a moment later.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            answer.stop();
+            filters = dialog->nameFilters();
+            dialog->selectFile(photo);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        answer.start(10);
+        QTest::keyClick(f.form.get(), Qt::Key_O, Qt::ControlModifier);
+        QTRY_VERIFY(!answer.isActive());
+        QTRY_COMPARE(controls(*f.form).Picture1->picture().size(), QSize(320, 240));
+        QCOMPARE(filters, QStringList{picture::pictureNameFilter()});
+        QVERIFY(filters[0].contains(QStringLiteral("*.jpg")));
+        QVERIFY(filters[0].contains(QStringLiteral("*.png")));
+    }
+
+    // The button makes the template from the person's picture as the preview shows it.
+    void buttonMakesTheTemplateFromTheOwnPicture()
+    {
+        Fixture f;
+        f.form->Form_Load();
+        auto journal = std::make_shared<Journal>();
+        f.presenter.create = [journal] {
+            return std::make_shared<RecApplication>(journal);
+        };
+        QVERIFY(f.form->openPicture(
+            f.pictureFile(QStringLiteral("own.png"), encoded(quarters(QSize(800, 800)), "PNG"))));
+        controls(*f.form).PushButton1->click();
+        QVERIFY(f.reporter.reports.isEmpty());
+        QCOMPARE(journal->picture.size(), QSize(800, 600));
+        QCOMPARE(journal->picture.pixel(0, 0), kRed);
+        QCOMPARE(journal->picture.pixel(799, 599), kYellow);
     }
 
     void closingEndsTheProgram()
