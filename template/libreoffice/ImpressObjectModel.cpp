@@ -1,8 +1,10 @@
 #include "template/libreoffice/ImpressObjectModel.h"
 
 #include "template/DocumentObject.h"
+#include "template/SlideLookCheck.h"
 #include "template/libreoffice/OfficeConnection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <com/sun/star/awt/Gradient.hpp>
@@ -13,9 +15,12 @@
 #include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySetInfo.hpp>
+#include <com/sun/star/beans/XPropertyState.hpp>
 #include <com/sun/star/container/XNameContainer.hpp>
+#include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/drawing/BitmapMode.hpp>
 #include <com/sun/star/drawing/FillStyle.hpp>
+#include <com/sun/star/drawing/LineStyle.hpp>
 #include <com/sun/star/drawing/XDrawPages.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
 #include <com/sun/star/drawing/XMasterPageTarget.hpp>
@@ -31,8 +36,10 @@
 #include <com/sun/star/io/SequenceInputStream.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -422,12 +429,182 @@ public:
         return std::make_shared<ImpressBackground>(m_session, m_document, std::move(fill));
     }
 
-    void applyLook(const SlideLook&) override
+    // Impress keeps a master page's text styles in the style family named after the page
+    // ("title", "subtitle", "outline1" to "outline9"), and has no theme: no colour scheme
+    // can be reached through its API (7.4), so the look's scheme is left out. The text
+    // colours set here are explicit, which is all a dark picture needs. The panels are
+    // shapes on the master page, under everything else on it.
+    //
+    // Both layouts share the one master page, whose shapes show on every slide, and Impress
+    // lays out both on the master's own frames: its Title Slide puts the title where the
+    // master's title is and the subtitle where the outline is, not in the middle as the
+    // look's Title Slide has them. Those frames are the Title and Content layout's, so that
+    // layout's text colours and panels are the ones that fit Impress's slides, both of them;
+    // the Title Slide's own would colour text for places where Impress puts none, and their
+    // panels would show, empty, on every slide.
+    //
+    // Everything is read before it is changed: when a call fails halfway, what was changed
+    // is undone and that failure reported. Panels that an earlier look left go once the
+    // new ones are all in place.
+    void applyLook(const SlideLook& look) override
     {
-        throw AutomationError("LibreOffice Impress could not take the colours: not available yet");
+        if (const std::string problem = lookProblem(look); !problem.empty())
+            throw AutomationError("LibreOffice Impress could not take the look: " + problem);
+
+        const auto colour = [&](SlideLook::Role role) {
+            for (const SlideLook::TextColour& text : look.textColours) {
+                if (text.layout == ppLayoutText && text.role == role)
+                    return text.colour;
+            }
+            return role == SlideLook::Role::Title ? look.titleColour : look.bodyColour;
+        };
+        const sal_Int32 title = officeColour(colour(SlideLook::Role::Title), "colour the titles");
+        const sal_Int32 body = officeColour(colour(SlideLook::Role::Body), "colour the text");
+        std::vector<std::pair<rtl::OUString, sal_Int32>> styleColours{{"title", title},
+                                                                      {"subtitle", body}};
+        for (int level = 1; level <= 9; ++level)
+            styleColours.emplace_back("outline" + rtl::OUString::number(level), body);
+        std::vector<SlideLook::Panel> panels;
+        std::copy_if(look.panels.begin(), look.panels.end(), std::back_inserter(panels),
+                     [](const SlideLook::Panel& panel) { return panel.layout == ppLayoutText; });
+
+        Changes changes;
+        try {
+            m_session->call("give the master's text styles their colours",
+                            [&] { setStyleColours(styleColours, changes); });
+            m_session->call("put the panels on the master", [&] { putPanels(panels, changes); });
+        } catch (const ApplicationGone&) {
+            // Nothing can be undone in an office that has gone.
+            throw;
+        } catch (...) {
+            const std::exception_ptr failure = std::current_exception();
+            try {
+                m_session->call("undo the look", [&] { changes.undo(); });
+            } catch (const AutomationError&) {
+                // The failure that made the undoing necessary is the one to report.
+            }
+            std::rethrow_exception(failure);
+        }
     }
 
 private:
+    // What a look changed, to undo it. Used inside calls.
+    struct Changes
+    {
+        struct StyleColour
+        {
+            Reference<css::beans::XPropertySet> style;
+            bool ownColour = false; // else the style followed its parent or the default
+            css::uno::Any colour;
+        };
+        std::vector<StyleColour> styles;
+        Reference<css::drawing::XShapes> page;
+        std::vector<Reference<css::drawing::XShape>> panels;
+
+        // Undoes every change it can, the last first.
+        void undo()
+        {
+            for (auto panel = panels.rbegin(); panel != panels.rend(); ++panel) {
+                try {
+                    page->remove(*panel);
+                } catch (const css::uno::Exception&) {
+                }
+            }
+            for (auto style = styles.rbegin(); style != styles.rend(); ++style) {
+                try {
+                    if (style->ownColour) {
+                        style->style->setPropertyValue("CharColor", style->colour);
+                    } else {
+                        Reference<css::beans::XPropertyState>(style->style, UNO_QUERY_THROW)
+                            ->setPropertyToDefault("CharColor");
+                    }
+                } catch (const css::uno::Exception&) {
+                }
+            }
+        }
+    };
+
+    void setStyleColours(const std::vector<std::pair<rtl::OUString, sal_Int32>>& colours,
+                         Changes& changes)
+    {
+        const rtl::OUString family =
+            Reference<css::container::XNamed>(m_masterPage, UNO_QUERY_THROW)->getName();
+        const Reference<css::container::XNameAccess> styles(
+            Reference<css::style::XStyleFamiliesSupplier>(m_document->model, UNO_QUERY_THROW)
+                ->getStyleFamilies()
+                ->getByName(family),
+            UNO_QUERY_THROW);
+        for (const auto& [name, colour] : colours) {
+            const Reference<css::beans::XPropertySet> style(styles->getByName(name),
+                                                            UNO_QUERY_THROW);
+            const bool ownColour =
+                Reference<css::beans::XPropertyState>(style, UNO_QUERY_THROW)
+                    ->getPropertyState("CharColor") == css::beans::PropertyState_DIRECT_VALUE;
+            changes.styles.push_back({style, ownColour, style->getPropertyValue("CharColor")});
+            style->setPropertyValue("CharColor", Any(colour));
+        }
+    }
+
+    void putPanels(const std::vector<SlideLook::Panel>& panels, Changes& changes)
+    {
+        const Reference<css::drawing::XShapes> page(m_masterPage, UNO_QUERY_THROW);
+        changes.page = page;
+        std::vector<Reference<css::drawing::XShape>> earlier;
+        for (sal_Int32 i = 0; i < page->getCount(); ++i) {
+            const Reference<css::container::XNamed> shape(page->getByIndex(i), UNO_QUERY);
+            if (shape.is() && shape->getName().startsWith(kPanelName))
+                earlier.emplace_back(shape, UNO_QUERY_THROW);
+        }
+
+        sal_Int32 pageWidth = 0;
+        sal_Int32 pageHeight = 0;
+        m_masterPage->getPropertyValue("Width") >>= pageWidth;
+        m_masterPage->getPropertyValue("Height") >>= pageHeight;
+        const Reference<css::lang::XMultiServiceFactory> factory(m_document->model,
+                                                                 UNO_QUERY_THROW);
+        const auto length = [](double share, sal_Int32 whole) {
+            return static_cast<sal_Int32>(std::lround(share * whole));
+        };
+        // The last panel first: each goes under all the others, so that they keep the
+        // look's order.
+        for (auto panel = panels.rbegin(); panel != panels.rend(); ++panel) {
+            const Reference<css::drawing::XShape> shape(
+                factory->createInstance("com.sun.star.drawing.RectangleShape"), UNO_QUERY_THROW);
+            page->add(shape);
+            changes.panels.push_back(shape);
+            const css::awt::Size size(length(panel->width, pageWidth),
+                                      length(panel->height, pageHeight));
+            shape->setPosition(
+                css::awt::Point(length(panel->left, pageWidth), length(panel->top, pageHeight)));
+            shape->setSize(size);
+            const Reference<css::beans::XPropertySet> properties(shape, UNO_QUERY_THROW);
+            const double radius = std::min(double(panel->cornerRadius) * size.Height,
+                                           std::min(size.Width, size.Height) / 2.0);
+            properties->setPropertyValue("CornerRadius", Any(sal_Int32(std::lround(radius))));
+            properties->setPropertyValue("FillStyle", Any(css::drawing::FillStyle_SOLID));
+            properties->setPropertyValue("FillColor",
+                                         Any(officeColour(panel->colour, "colour a panel")));
+            properties->setPropertyValue(
+                "FillTransparence",
+                Any(static_cast<sal_Int16>(std::lround(panel->transparency * 100.0f))));
+            properties->setPropertyValue("LineStyle", Any(css::drawing::LineStyle_NONE));
+            properties->setPropertyValue("Name", Any(panelName(*panel)));
+            properties->setPropertyValue("ZOrder", Any(sal_Int32(0)));
+        }
+        for (const Reference<css::drawing::XShape>& panel : earlier)
+            page->remove(panel);
+    }
+
+    static rtl::OUString panelName(const SlideLook::Panel& panel)
+    {
+        return rtl::OUString::createFromAscii(kPanelName) + (panel.role == SlideLook::Role::Title
+                                                                 ? rtl::OUString(": title")
+                                                                 : rtl::OUString(": body"));
+    }
+
+    // The panels' names, by which a later look finds the panels an earlier one left.
+    static constexpr char kPanelName[] = "Vellomark panel";
+
     Reference<css::beans::XPropertySet> m_masterPage;
 };
 

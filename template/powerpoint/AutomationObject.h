@@ -119,6 +119,10 @@ public:
 
     // Writes a property.
     virtual void put(std::string_view member, Variant value) = 0;
+
+    // Writes an indexed property, as Visual Basic's `Adjustments.Item(1) = 0.25`: the index
+    // arguments first, then the value.
+    virtual void putIndexed(std::string_view member, std::vector<Variant> index, Variant value) = 0;
 };
 
 // Creates automation objects from a program identifier ("PowerPoint.Application") on the

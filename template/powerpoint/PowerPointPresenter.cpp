@@ -1,12 +1,19 @@
 #include "template/powerpoint/PowerPointPresenter.h"
 
+#include "template/SlideLookCheck.h"
+
+#include <algorithm>
+#include <exception>
+#include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 // Each class below wraps one PowerPoint object and turns each object-model operation into
 // exactly one member access, with the automation types PowerPoint's type library declares:
-// MsoTriState and the Pp* enumerations are 32-bit integers (VT_I4), Transparency is a
-// Single (VT_R4), RGB a Long, file names strings.
+// MsoTriState and the Pp* and Mso* enumerations are 32-bit integers (VT_I4), Transparency
+// and positions in points are Singles (VT_R4), RGB a Long, file names strings. The one
+// exception is the master's look, which takes many members (PptMaster::applyLook).
 
 namespace vellomark::powerpoint {
 
@@ -22,6 +29,94 @@ ObjectPtr getObject(AutomationObject& owner, std::string_view member)
 {
     return owner.get(member).toObject();
 }
+
+// A collection's member: `Collection.Item(index)`, as Visual Basic's `Collection(index)`.
+ObjectPtr item(AutomationObject& collection, std::int32_t index)
+{
+    return collection.call("Item", {index}).toObject();
+}
+
+// A length in points, which the type library declares a Single.
+float points(const Variant& value)
+{
+    return value.type() == Variant::Type::Double ? float(value.toDouble()) : value.toFloat();
+}
+
+// What the look needs of PowerPoint's enumerations.
+constexpr std::int32_t msoShapeRoundedRectangle = 5; // MsoAutoShapeType
+constexpr std::int32_t msoSendToBack = 1;            // MsoZOrderCmd
+constexpr std::int32_t msoNotThemeColor = 0;         // MsoThemeColorIndex
+constexpr std::int32_t ppTitleStyle = 2;             // PpTextStyleType
+constexpr std::int32_t ppBodyStyle = 3;
+// The outline levels that TextStyleLevels holds.
+constexpr std::int32_t kTextStyleLevels = 5;
+
+// The panels' names, by which a later look finds the panels an earlier one left.
+constexpr std::string_view kPanelName = "Vellomark panel";
+
+// A new presentation's first custom layouts are Title Slide and Title and Content, the
+// layouts that Slides.Add gave the slides; on each, the first placeholder holds the title
+// and the second the subtitle or the body.
+std::int32_t customLayoutIndex(std::int32_t layout)
+{
+    return layout == presentation::ppLayoutTitle ? 1 : 2;
+}
+
+std::int32_t placeholderIndex(presentation::SlideLook::Role role)
+{
+    return role == presentation::SlideLook::Role::Title ? 1 : 2;
+}
+
+// Changes made to a presentation, with what undoes each, so that a look that fails
+// halfway can be taken back and the presentation left as it was.
+class Changes
+{
+public:
+    // Reads the colour a ColorFormat shows now, then sets the new one; undone, it shows
+    // the old colour again, by the theme colour it followed where it followed one.
+    void setRGB(const ObjectPtr& colour, std::int32_t rgb)
+    {
+        const std::int32_t themeColour = colour->get("ObjectThemeColor").toInt32();
+        const std::int32_t oldRgb = colour->get("RGB").toInt32();
+        colour->put("RGB", rgb);
+        m_undo.push_back([colour, themeColour, oldRgb] {
+            if (themeColour > msoNotThemeColor)
+                colour->put("ObjectThemeColor", themeColour);
+            else
+                colour->put("RGB", oldRgb);
+        });
+    }
+
+    // A theme colour has nothing but its RGB.
+    void setThemeRGB(const ObjectPtr& themeColour, std::int32_t rgb)
+    {
+        const std::int32_t oldRgb = themeColour->get("RGB").toInt32();
+        themeColour->put("RGB", rgb);
+        m_undo.push_back([themeColour, oldRgb] { themeColour->put("RGB", oldRgb); });
+    }
+
+    // A shape added: undone, it is deleted again.
+    void added(const ObjectPtr& shape)
+    {
+        m_undo.push_back([shape] { shape->callWithoutResult("Delete"); });
+    }
+
+    // Undoes every change, the last first. A change that cannot be undone does not stop
+    // the others; the failure that made the undoing necessary is the one to report.
+    void undo() noexcept
+    {
+        for (auto change = m_undo.rbegin(); change != m_undo.rend(); ++change) {
+            try {
+                (*change)();
+            } catch (...) {
+            }
+        }
+        m_undo.clear();
+    }
+
+private:
+    std::vector<std::function<void()>> m_undo;
+};
 
 class PptColorFormat final : public presentation::ColorFormat
 {
@@ -97,12 +192,128 @@ public:
         return std::make_shared<PptShapeRange>(getObject(*m_object, "Background"));
     }
 
-    void applyLook(const presentation::SlideLook&) override
+    // The theme's colour scheme, the master's title and body text styles, the layouts'
+    // own text colours and the panels on the layouts. Everything is read before it is
+    // changed: when a member fails halfway, what was changed is undone and that failure
+    // reported. Panels that an earlier look left go once the new ones are all in place.
+    // A dark picture needs nothing more: the master maps the scheme's colours as its
+    // theme says, and the text colours set here are explicit.
+    void applyLook(const presentation::SlideLook& look) override
     {
-        throw AutomationError("Master.ApplyLook: not available yet");
+        if (const std::string problem = presentation::lookProblem(look); !problem.empty())
+            throw AutomationError("The look cannot be applied: " + problem);
+
+        Changes changes;
+        try {
+            applyColours(look, changes);
+            const std::vector<ObjectPtr> earlierPanels = panelsOnLayouts();
+            addPanels(look, changes);
+            for (const ObjectPtr& panel : earlierPanels)
+                panel->callWithoutResult("Delete");
+        } catch (const presentation::ApplicationGone&) {
+            // Nothing can be undone in an application that has gone.
+            throw;
+        } catch (...) {
+            const std::exception_ptr failure = std::current_exception();
+            changes.undo();
+            std::rethrow_exception(failure);
+        }
     }
 
 private:
+    void applyColours(const presentation::SlideLook& look, Changes& changes)
+    {
+        // MsoThemeColorSchemeIndex: msoThemeDark1 = 1, msoThemeLight1, msoThemeDark2,
+        // msoThemeLight2, msoThemeAccent1 .. 6, msoThemeHyperlink, msoThemeFollowedHyperlink.
+        const presentation::SlideLook::Scheme& scheme = look.scheme;
+        std::vector<std::int32_t> colours{scheme.dark1, scheme.light1, scheme.dark2, scheme.light2};
+        colours.insert(colours.end(), scheme.accents.begin(), scheme.accents.end());
+        colours.push_back(scheme.hyperlink);
+        colours.push_back(scheme.followedHyperlink);
+        const ObjectPtr colourScheme =
+            getObject(*getObject(*m_object, "Theme"), "ThemeColorScheme");
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            const ObjectPtr themeColour =
+                colourScheme->call("Colors", {std::int32_t(i + 1)}).toObject();
+            changes.setThemeRGB(themeColour, colours[i]);
+        }
+
+        // The master's text styles, which every layout's and slide's text follows unless
+        // it says otherwise; the title has one level, the body five.
+        const ObjectPtr textStyles = getObject(*m_object, "TextStyles");
+        const auto styleLevels = [&](std::int32_t style) {
+            return getObject(*item(*textStyles, style), "Levels");
+        };
+        const auto levelColour = [](AutomationObject& levels, std::int32_t level) {
+            return getObject(*getObject(*item(levels, level), "Font"), "Color");
+        };
+        changes.setRGB(levelColour(*styleLevels(ppTitleStyle), 1), look.titleColour);
+        const ObjectPtr bodyLevels = styleLevels(ppBodyStyle);
+        for (std::int32_t level = 1; level <= kTextStyleLevels; ++level)
+            changes.setRGB(levelColour(*bodyLevels, level), look.bodyColour);
+
+        for (const presentation::SlideLook::TextColour& text : look.textColours) {
+            const ObjectPtr placeholder =
+                item(*getObject(*getObject(*layout(text.layout), "Shapes"), "Placeholders"),
+                     placeholderIndex(text.role));
+            const ObjectPtr font =
+                getObject(*getObject(*getObject(*placeholder, "TextFrame"), "TextRange"), "Font");
+            changes.setRGB(getObject(*font, "Color"), text.colour);
+        }
+    }
+
+    ObjectPtr layout(std::int32_t layout)
+    {
+        return item(*getObject(*m_object, "CustomLayouts"), customLayoutIndex(layout));
+    }
+
+    // The panels on the layouts that a look may give panels.
+    std::vector<ObjectPtr> panelsOnLayouts()
+    {
+        std::vector<ObjectPtr> panels;
+        for (std::int32_t layoutType : {presentation::ppLayoutTitle, presentation::ppLayoutText}) {
+            const ObjectPtr shapes = getObject(*layout(layoutType), "Shapes");
+            const std::int32_t count = shapes->get("Count").toInt32();
+            for (std::int32_t i = 1; i <= count; ++i) {
+                ObjectPtr shape = item(*shapes, i);
+                if (shape->get("Name").toString().starts_with(kPanelName))
+                    panels.push_back(std::move(shape));
+            }
+        }
+        return panels;
+    }
+
+    void addPanels(const presentation::SlideLook& look, Changes& changes)
+    {
+        if (look.panels.empty())
+            return;
+        const float slideWidth = points(m_object->get("Width"));
+        const float slideHeight = points(m_object->get("Height"));
+        for (const presentation::SlideLook::Panel& panel : look.panels) {
+            const float width = panel.width * slideWidth;
+            const float height = panel.height * slideHeight;
+            const ObjectPtr shape =
+                getObject(*layout(panel.layout), "Shapes")
+                    ->call("AddShape", {msoShapeRoundedRectangle, panel.left * slideWidth,
+                                        panel.top * slideHeight, width, height})
+                    .toObject();
+            changes.added(shape);
+            shape->put("Name", std::string(kPanelName) +
+                                   (panel.role == presentation::SlideLook::Role::Title ? ": title"
+                                                                                       : ": body"));
+            const ObjectPtr fill = getObject(*shape, "Fill");
+            getObject(*fill, "ForeColor")->put("RGB", panel.colour);
+            fill->put("Transparency", panel.transparency);
+            getObject(*shape, "Line")->put("Visible", presentation::msoFalse);
+            // A rounded rectangle's one adjustment is its corners' radius over its shorter
+            // side, at most a half.
+            const float corner =
+                std::min(0.5f, panel.cornerRadius * height / std::min(width, height));
+            getObject(*shape, "Adjustments")->putIndexed("Item", {std::int32_t{1}}, corner);
+            shape->callWithoutResult("ZOrder", {msoSendToBack});
+        }
+    }
+
     ObjectPtr m_object;
 };
 

@@ -246,9 +246,17 @@ public:
     // object is assigned by reference (Visual Basic's Set).
     void put(std::string_view member, Variant value) override
     {
+        putIndexed(member, {}, std::move(value));
+    }
+
+    // The value goes last, so that it is the first of Invoke's arguments, the one that the
+    // named argument DISPID_PROPERTYPUT names; the index arguments go before it in order.
+    void putIndexed(std::string_view member, std::vector<Variant> index, Variant value) override
+    {
         const WORD flags =
             value.type() == Variant::Type::Object ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT;
-        invoke(member, flags, {std::move(value)}, Result::NotWanted);
+        index.push_back(std::move(value));
+        invoke(member, flags, index, Result::NotWanted);
     }
 
     IDispatch* dispatch() const { return m_dispatch.get(); }

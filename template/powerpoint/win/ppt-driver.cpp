@@ -114,6 +114,32 @@ int wmain(int argc, wchar_t** argv)
     steps.run(148, [&] { slides().setFollowMasterBackground(msoTrue); });
     steps.run(150, [&] { slides().setDisplayMasterShapes(msoTrue); });
 
+    // A look of fixed colours with a panel behind each placeholder, in place of the one the
+    // window derives from the picture.
+    steps.run(151, [&] {
+        SlideLook look;
+        look.scheme = {0x1F1F1F,
+                       0xFFFFFF,
+                       0x4A3B2C,
+                       0xE8EEF2,
+                       {0xC47244, 0x317DED, 0xA5A5A5, 0x00C0FF, 0xD69B5B, 0x47AD70},
+                       0xC16305,
+                       0x85487F};
+        look.titleColour = look.scheme.dark1;
+        look.bodyColour = look.scheme.dark1;
+        look.textColours = {{ppLayoutTitle, SlideLook::Role::Body, look.scheme.dark2}};
+        for (std::int32_t layout : {ppLayoutTitle, ppLayoutText}) {
+            const bool titleSlide = layout == ppLayoutTitle;
+            look.panels.push_back({layout, SlideLook::Role::Title, titleSlide ? 0.075f : 0.05f,
+                                   titleSlide ? 0.31f : 0.04f, titleSlide ? 0.85f : 0.9f,
+                                   titleSlide ? 0.21f : 0.167f, look.scheme.light1, 0.3f, 0.1f});
+            look.panels.push_back({layout, SlideLook::Role::Body, titleSlide ? 0.15f : 0.05f,
+                                   titleSlide ? 0.567f : 0.233f, titleSlide ? 0.7f : 0.9f,
+                                   titleSlide ? 0.255f : 0.66f, look.scheme.light1, 0.3f, 0.03f});
+        }
+        app().activePresentation()->slideMaster()->applyLook(look);
+    });
+
     std::printf("%d step(s) failed\n", steps.failures());
     return steps.failures() == 0 ? 0 : 1;
 }

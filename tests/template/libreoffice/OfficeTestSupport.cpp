@@ -19,8 +19,10 @@
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XNameContainer.hpp>
+#include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/drawing/BitmapMode.hpp>
 #include <com/sun/star/drawing/FillStyle.hpp>
+#include <com/sun/star/drawing/LineStyle.hpp>
 #include <com/sun/star/drawing/XDrawPages.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
 #include <com/sun/star/drawing/XMasterPagesSupplier.hpp>
@@ -35,6 +37,7 @@
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <cppuhelper/bootstrap.hxx>
 #include <csignal>
@@ -149,6 +152,20 @@ QString fillStyleName(css::drawing::FillStyle style)
         return QStringLiteral("HATCH");
     case css::drawing::FillStyle_BITMAP:
         return QStringLiteral("BITMAP");
+    default:
+        return QStringLiteral("?");
+    }
+}
+
+QString lineStyleName(css::drawing::LineStyle style)
+{
+    switch (style) {
+    case css::drawing::LineStyle_NONE:
+        return QStringLiteral("NONE");
+    case css::drawing::LineStyle_SOLID:
+        return QStringLiteral("SOLID");
+    case css::drawing::LineStyle_DASH:
+        return QStringLiteral("DASH");
     default:
         return QStringLiteral("?");
     }
@@ -382,6 +399,60 @@ void addPlaceholders(const Reference<css::drawing::XShapes>& page, int index, Pa
     }
 }
 
+QList<MasterShapeFacts> masterShapes(const Reference<css::drawing::XShapes>& master)
+{
+    QList<MasterShapeFacts> shapes;
+    for (sal_Int32 i = 0; i < master->getCount(); ++i) {
+        const Reference<css::drawing::XShape> shape(master->getByIndex(i), UNO_QUERY_THROW);
+        const Reference<css::beans::XPropertySet> properties(shape, UNO_QUERY_THROW);
+        const Reference<css::beans::XPropertySetInfo> info = properties->getPropertySetInfo();
+        MasterShapeFacts facts;
+        facts.name = fromUno(Reference<css::container::XNamed>(shape, UNO_QUERY_THROW)->getName());
+        facts.rectangle = Reference<css::lang::XServiceInfo>(shape, UNO_QUERY_THROW)
+                              ->supportsService("com.sun.star.drawing.RectangleShape");
+        if (info->hasPropertyByName("IsPresentationObject"))
+            properties->getPropertyValue("IsPresentationObject") >>= facts.placeholder;
+        facts.zOrder = properties->getPropertyValue("ZOrder").get<sal_Int32>();
+        const css::awt::Point at = shape->getPosition();
+        const css::awt::Size size = shape->getSize();
+        facts.rect = QRect(at.X, at.Y, size.Width, size.Height);
+        if (info->hasPropertyByName("FillStyle")) {
+            facts.fillStyle = fillStyleName(
+                properties->getPropertyValue("FillStyle").get<css::drawing::FillStyle>());
+            facts.fillColour = quint32(properties->getPropertyValue("FillColor").get<sal_Int32>());
+            facts.fillTransparence =
+                properties->getPropertyValue("FillTransparence").get<sal_Int16>();
+        }
+        if (info->hasPropertyByName("LineStyle"))
+            facts.lineStyle = lineStyleName(
+                properties->getPropertyValue("LineStyle").get<css::drawing::LineStyle>());
+        if (info->hasPropertyByName("CornerRadius"))
+            facts.cornerRadius = properties->getPropertyValue("CornerRadius").get<sal_Int32>();
+        shapes << facts;
+    }
+    return shapes;
+}
+
+QMap<QString, qint32> masterTextColours(const Reference<css::frame::XModel>& model,
+                                        const Reference<css::container::XNamed>& master)
+{
+    QMap<QString, qint32> colours;
+    const Reference<css::container::XNameAccess> styles(
+        Reference<css::style::XStyleFamiliesSupplier>(model, UNO_QUERY_THROW)
+            ->getStyleFamilies()
+            ->getByName(master->getName()),
+        UNO_QUERY_THROW);
+    QStringList names{QStringLiteral("title"), QStringLiteral("subtitle")};
+    for (int level = 1; level <= 9; ++level)
+        names << QStringLiteral("outline%1").arg(level);
+    for (const QString& name : std::as_const(names)) {
+        const Reference<css::beans::XPropertySet> style(styles->getByName(toUno(name)),
+                                                        UNO_QUERY_THROW);
+        colours.insert(name, style->getPropertyValue("CharColor").get<sal_Int32>());
+    }
+    return colours;
+}
+
 PageFacts pageFacts(const Reference<css::frame::XModel>& model)
 {
     PageFacts facts;
@@ -464,6 +535,10 @@ QList<PresentationFacts> OfficeProbe::presentations()
                 ->getMasterPages()
                 ->getByIndex(0),
             UNO_QUERY_THROW);
+        facts.masterShapes =
+            masterShapes(Reference<css::drawing::XShapes>(master, UNO_QUERY_THROW));
+        facts.masterTextColours =
+            masterTextColours(model, Reference<css::container::XNamed>(master, UNO_QUERY_THROW));
         const Reference<css::beans::XPropertySet> background(master->getPropertyValue("Background"),
                                                              UNO_QUERY_THROW);
         facts.masterFillStyle =

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QRect>
 #include <QSet>
 #include <QString>
@@ -92,10 +93,30 @@ struct PageFacts
     QList<PlaceholderFacts> placeholders;
 };
 
+// A shape on the master page, as the page holds it.
+struct MasterShapeFacts
+{
+    QString name;
+    bool rectangle = false; // a com.sun.star.drawing.RectangleShape
+    bool placeholder = false;
+    int zOrder = -1;
+    QRect rect; // 1/100 mm
+    QString fillStyle;
+    quint32 fillColour = 0; // 0xRRGGBB
+    int fillTransparence = -1;
+    QString lineStyle; // NONE, SOLID, DASH
+    int cornerRadius = -1;
+};
+
 struct PresentationFacts
 {
     QList<SlideFacts> slides;
     PageFacts pages;
+    // The master page's shapes, back to front.
+    QList<MasterShapeFacts> masterShapes;
+    // The text colour (CharColor, 0xRRGGBB; -1: automatic) of each text style of the master
+    // page's own style family: "title", "subtitle", "outline1" ... "outline9".
+    QMap<QString, qint32> masterTextColours;
     QString masterFillStyle;  // NONE, SOLID, GRADIENT, HATCH, BITMAP
     QString masterBitmapMode; // REPEAT, STRETCH, NO_REPEAT
     QString masterBitmapName;

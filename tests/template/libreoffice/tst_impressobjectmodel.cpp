@@ -2,6 +2,7 @@
 // added slides land (the office's own first slide included), the fill settings on the
 // slide master, and what happens to a presentation that was never shown.
 
+#include "template/SlideLookCheck.h"
 #include "template/libreoffice/LibreOfficeLoader.h"
 #include "tests/template/libreoffice/OfficeTestSupport.h"
 
@@ -12,6 +13,34 @@ using namespace vellomark::presentation;
 using namespace vellomark::testing;
 
 using SlideAdds = QList<QPair<int, int>>; // index, layout
+using Looks = QList<SlideLook>;
+
+Q_DECLARE_METATYPE(SlideLook)
+
+namespace {
+
+// A look with a panel behind each placeholder of both layouts, its colours from `base` up.
+SlideLook lookOf(std::int32_t base)
+{
+    SlideLook look;
+    look.titleColour = base;
+    look.bodyColour = base + 1;
+    look.textColours = {{ppLayoutText, SlideLook::Role::Title, base + 2}};
+    for (std::int32_t layout : {ppLayoutTitle, ppLayoutText}) {
+        look.panels.push_back(
+            {layout, SlideLook::Role::Title, 0.05f, 0.04f, 0.9f, 0.167f, base + 3, 0.25f, 0.1f});
+        look.panels.push_back(
+            {layout, SlideLook::Role::Body, 0.05f, 0.233f, 0.9f, 0.66f, base + 4, 0.5f, 0.03f});
+    }
+    return look;
+}
+
+qint32 officeColour(std::int32_t bgr)
+{
+    return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
+
+} // namespace
 
 class ImpressObjectModelTest : public QObject
 {
@@ -23,6 +52,8 @@ private slots:
     void addsSlides_data();
     void addsSlides();
     void fillsTheSlideMaster();
+    void masterTakesLooks_data();
+    void masterTakesLooks();
     void applicationsInUseTogetherShareTheOffice();
     void presentationNeverShownGoesWithTheApplication_data();
     void presentationNeverShownGoesWithTheApplication();
@@ -156,6 +187,75 @@ void ImpressObjectModelTest::fillsTheSlideMaster()
     QCOMPARE(facts.masterFillColour, 0xFF0000u);
     QCOMPARE(facts.masterGradientEndColour, 0xED7D31u);
     QCOMPARE(facts.masterTransparence, 25);
+}
+
+void ImpressObjectModelTest::masterTakesLooks_data()
+{
+    QTest::addColumn<Looks>("looks");  // applied in order
+    QTest::addColumn<int>("inEffect"); // the look the master shows at the end; -1: none
+
+    SlideLook beyond = lookOf(0x102030);
+    beyond.panels.back().width = 2.0f;
+    QTest::newRow("a look that cannot be applied changes nothing") << Looks{beyond} << -1;
+    QTest::newRow("a later look replaces the earlier one")
+        << Looks{lookOf(0x102030), lookOf(0x405060)} << 1;
+    QTest::newRow("a look refused after one taken leaves that one")
+        << Looks{lookOf(0x102030), beyond} << 0;
+}
+
+// The master's text styles take the Title and Content layout's colours, its page that
+// layout's panels; a look replaces an earlier one whole, panels and all, and a look that
+// cannot be applied is refused before anything changes.
+void ImpressObjectModelTest::masterTakesLooks()
+{
+    QFETCH(Looks, looks);
+    QFETCH(int, inEffect);
+
+    const auto drive = [&] {
+        const std::shared_ptr<Application> application = m_presenter->createApplication();
+        const std::shared_ptr<Presentation> presentation =
+            application->presentations()->add(msoTrue);
+        presentation->setSlideSize(720.0f, 540.0f);
+        presentation->slides()->add(1, ppLayoutTitle);
+        presentation->slides()->add(2, ppLayoutText);
+        application->setVisible(msoTrue);
+        const std::shared_ptr<Master> master = application->activePresentation()->slideMaster();
+        for (const SlideLook& look : std::as_const(looks)) {
+            if (lookProblem(look).empty())
+                master->applyLook(look);
+            else
+                QVERIFY_THROWS_EXCEPTION(AutomationError, master->applyLook(look));
+        }
+    };
+    QVERIFY_THROWS_NO_EXCEPTION(drive());
+    if (QTest::currentTestFailed())
+        return;
+
+    const QList<PresentationFacts> presentations = takeOfficePresentations();
+    QCOMPARE(presentations.size(), 1);
+    const PresentationFacts& facts = presentations.first();
+    QList<qint32> colours = facts.masterTextColours.values();
+    QList<quint32> panels;
+    for (const MasterShapeFacts& shape : facts.masterShapes) {
+        if (!shape.placeholder)
+            panels << shape.fillColour;
+    }
+    if (inEffect < 0) {
+        QCOMPARE(colours, QList<qint32>(11, -1)); // automatic, as Impress has them
+        QCOMPARE(panels, QList<quint32>{});
+        return;
+    }
+    // The titles take the Title and Content layout's own title colour, the rest the body's.
+    const SlideLook& look = looks[inEffect];
+    QCOMPARE(facts.masterTextColours.value(QStringLiteral("title")),
+             officeColour(look.titleColour + 2));
+    colours.removeOne(officeColour(look.titleColour + 2));
+    QCOMPARE(colours, QList<qint32>(10, officeColour(look.bodyColour)));
+    // The Title and Content layout's two panels, under the placeholders.
+    QCOMPARE(panels, (QList<quint32>{quint32(officeColour(look.titleColour + 3)),
+                                     quint32(officeColour(look.titleColour + 4))}));
+    QCOMPARE(facts.masterShapes.size(), 7);
+    QVERIFY(!facts.masterShapes[0].placeholder && !facts.masterShapes[1].placeholder);
 }
 
 void ImpressObjectModelTest::applicationsInUseTogetherShareTheOffice()

@@ -2,10 +2,13 @@
 // what the office holds afterwards, looked at through a connection of the test's own,
 // and what a stored copy of the presentation shows when rendered.
 
+#include "picture/PictureFit.h"
+#include "template/PictureLook.h"
 #include "template/TemplateBuilder.h"
 #include "template/libreoffice/LibreOfficeLoader.h"
 #include "tests/support/BuilderRun.h"
 #include "tests/template/libreoffice/OfficeTestSupport.h"
+#include "tests/theme/ThemePictures.h"
 
 #include <QDir>
 #include <QTest>
@@ -13,10 +16,66 @@
 
 using namespace vellomark;
 using namespace vellomark::testing;
+using presentation::SlideLook;
 
 namespace {
 
 constexpr QSize kPictureSize(1024, 768);
+
+// 0x00BBGGRR, as the look gives colours, to the office's 0x00RRGGBB.
+qint32 officeColour(std::int32_t bgr)
+{
+    return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
+
+// Impress lays out both of its layouts on the master's frames, which are the Title and
+// Content layout's: the master's text styles take that layout's colours, its title the
+// title's, its subtitle and outline levels the body's.
+QMap<QString, qint32> styleColours(const SlideLook& look)
+{
+    const auto colour = [&](SlideLook::Role role) {
+        for (const SlideLook::TextColour& text : look.textColours) {
+            if (text.layout == presentation::ppLayoutText && text.role == role)
+                return text.colour;
+        }
+        return role == SlideLook::Role::Title ? look.titleColour : look.bodyColour;
+    };
+    const qint32 body = officeColour(colour(SlideLook::Role::Body));
+    QMap<QString, qint32> colours{
+        {QStringLiteral("title"), officeColour(colour(SlideLook::Role::Title))},
+        {QStringLiteral("subtitle"), body}};
+    for (int level = 1; level <= 9; ++level)
+        colours.insert(QStringLiteral("outline%1").arg(level), body);
+    return colours;
+}
+
+// The look's panels of the Title and Content layout, whose frames are the master's.
+std::vector<SlideLook::Panel> masterPanels(const SlideLook& look)
+{
+    std::vector<SlideLook::Panel> panels;
+    for (const SlideLook::Panel& panel : look.panels) {
+        if (panel.layout == presentation::ppLayoutText)
+            panels.push_back(panel);
+    }
+    return panels;
+}
+
+// The placeholder of that kind on the page (-1: the master).
+QRect placeholder(const PageFacts& pages, int page, const QString& kind)
+{
+    for (const PlaceholderFacts& facts : pages.placeholders) {
+        if (facts.page == page && facts.kind == kind)
+            return facts.rect;
+    }
+    return {};
+}
+
+bool near(const QRect& seen, const QRect& expected)
+{
+    return std::abs(seen.x() - expected.x()) <= 2 && std::abs(seen.y() - expected.y()) <= 2 &&
+           std::abs(seen.width() - expected.width()) <= 2 &&
+           std::abs(seen.height() - expected.height()) <= 2;
+}
 
 } // namespace
 
@@ -33,11 +92,15 @@ private slots:
     void slidesTakeTheShape();
     void storedCopyShowsThePicture_data();
     void storedCopyShowsThePicture();
+    void masterTakesTheLook_data();
+    void masterTakesTheLook();
 
 private:
-    // Clicks the button `clicks` times with the quartered picture in the preview; every
-    // run must go through without a report and leave no temporary file behind.
-    void runBuilder(int clicks, SlideShape shape = SlideShape::Standard);
+    // Clicks the button `clicks` times with the picture (the quartered one when null) in
+    // the preview; every run must go through without a report and leave no temporary file
+    // behind.
+    void runBuilder(int clicks, SlideShape shape = SlideShape::Standard, QImage picture = {},
+                    bool coloursFromPicture = false);
 
     std::unique_ptr<OfficeSandbox> m_sandbox;
 };
@@ -54,15 +117,17 @@ void LibreOfficeBuilderTest::cleanupTestCase()
     QVERIFY(m_sandbox->processes().isEmpty());
 }
 
-void LibreOfficeBuilderTest::runBuilder(int clicks, SlideShape shape)
+void LibreOfficeBuilderTest::runBuilder(int clicks, SlideShape shape, QImage picture,
+                                        bool coloursFromPicture)
 {
     QString whyNot;
     const std::unique_ptr<presentation::Presenter> presenter = loadLibreOfficePresenter(&whyNot);
     QVERIFY2(presenter, qPrintable(whyNot));
     QVERIFY(presenter->isInstalled());
 
-    BuilderRun run(*presenter, quarteredPicture(kPictureSize));
+    BuilderRun run(*presenter, picture.isNull() ? quarteredPicture(kPictureSize) : picture);
     run.shape = shape;
+    run.coloursFromPicture = coloursFromPicture;
     for (int click = 0; click < clicks; ++click)
         run.click();
     RecordingReporter& reporter = run.reporter;
@@ -240,6 +305,94 @@ void LibreOfficeBuilderTest::storedCopyShowsThePicture()
     QCOMPARE(pages.size(), 2);
     for (const QImage& page : pages)
         QVERIFY2(showsQuarteredPicture(page, &why), qPrintable(why));
+}
+
+void LibreOfficeBuilderTest::masterTakesTheLook_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<SlideShape>("shape");
+    QTest::addColumn<bool>("lightText");
+
+    // Dark above the edge, light below: the text areas across the edge need panels.
+    QTest::newRow("light picture")
+        << theme::test::halfDark(1024, 768, 0.45) << SlideShape::Standard << false;
+    QTest::newRow("dark picture") << theme::test::halfDark(1024, 768, 0.8) << SlideShape::Standard
+                                  << true;
+    QTest::newRow("dark picture, 16:9")
+        << theme::test::halfDark(1024, 576, 0.8) << SlideShape::Widescreen << true;
+}
+
+// With colours from the picture, the master's text styles take the look's colours and its
+// panels lie on the master page under everything else, each where its placeholder's text
+// sits, in its colour and transparency.
+void LibreOfficeBuilderTest::masterTakesTheLook()
+{
+    QFETCH(QImage, picture);
+    QFETCH(SlideShape, shape);
+    QFETCH(bool, lightText);
+    HangGuard guard(std::chrono::seconds(180), [this] { m_sandbox->endOffices(); });
+
+    // The look the builder derives: from the picture in the slides' proportions.
+    const SlideLook look = pictureLook(picture::cropToProportions(picture, slidePixels(shape)));
+    QCOMPARE(look.lightText, lightText);
+    const std::vector<SlideLook::Panel> panels = masterPanels(look);
+    QVERIFY(!panels.empty());
+
+    runBuilder(1, shape, picture, true);
+    if (QTest::currentTestFailed())
+        return;
+
+    OfficeProbe probe(*m_sandbox);
+    QVERIFY2(probe.isConnected(), qPrintable(probe.error()));
+    const QList<PresentationFacts> presentations = probe.presentations();
+    probe.closePresentations();
+    QCOMPARE(presentations.size(), 1);
+    const PresentationFacts& facts = presentations.first();
+
+    // The title slide's text lies where the master's does, as on the other slide.
+    const PageFacts& pages = facts.pages;
+    const QRect masterTitle = placeholder(pages, -1, QStringLiteral("TitleTextShape"));
+    const QRect masterOutline = placeholder(pages, -1, QStringLiteral("OutlinerShape"));
+    for (int slide : {0, 1}) {
+        QList<QRect> frames;
+        for (const PlaceholderFacts& onSlide : pages.placeholders) {
+            if (onSlide.page == slide)
+                frames << onSlide.rect;
+        }
+        QCOMPARE(frames.size(), 2);
+        QVERIFY(near(frames[0], masterTitle));
+        QVERIFY(near(frames[1], masterOutline));
+    }
+
+    QCOMPARE(facts.masterTextColours, styleColours(look));
+
+    const QSize page = pages.pageSize;
+    const QList<MasterShapeFacts>& shapes = facts.masterShapes;
+    QCOMPARE(shapes.size(), qsizetype(panels.size()) + 5); // and the five placeholders
+    for (qsizetype i = 0; i < shapes.size(); ++i) {
+        const MasterShapeFacts& onMaster = shapes[i];
+        QCOMPARE(onMaster.zOrder, int(i));
+        // The panels first, behind the placeholders, in the look's order.
+        if (i >= qsizetype(panels.size())) {
+            QVERIFY2(onMaster.placeholder, qPrintable(onMaster.name));
+            continue;
+        }
+        const SlideLook::Panel& panel = panels[std::size_t(i)];
+        QVERIFY(!onMaster.placeholder);
+        QVERIFY(onMaster.rectangle);
+        QVERIFY2(onMaster.name.startsWith(QStringLiteral("Vellomark panel")),
+                 qPrintable(onMaster.name));
+        const QRect expected(int(std::lround(panel.left * page.width())),
+                             int(std::lround(panel.top * page.height())),
+                             int(std::lround(panel.width * page.width())),
+                             int(std::lround(panel.height * page.height())));
+        QVERIFY2(near(onMaster.rect, expected), qPrintable(onMaster.name));
+        QCOMPARE(onMaster.fillStyle, QStringLiteral("SOLID"));
+        QCOMPARE(qint32(onMaster.fillColour), officeColour(panel.colour));
+        QCOMPARE(onMaster.fillTransparence, int(std::lround(panel.transparency * 100)));
+        QCOMPARE(onMaster.lineStyle, QStringLiteral("NONE"));
+        QVERIFY(std::abs(onMaster.cornerRadius - panel.cornerRadius * expected.height()) <= 2);
+    }
 }
 
 QTEST_GUILESS_MAIN(LibreOfficeBuilderTest)

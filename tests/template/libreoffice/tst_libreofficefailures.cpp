@@ -190,6 +190,7 @@ void LibreOfficeFailuresTest::officeGoesAwayDuringARun()
     });
 
     BuilderRun run(hooked, quarteredPicture(QSize(640, 480)));
+    run.coloursFromPicture = true;
     run.click();
     RecordingReporter& reporter = run.reporter;
     TemplateBuilder& builder = run.builder;
@@ -197,7 +198,7 @@ void LibreOfficeFailuresTest::officeGoesAwayDuringARun()
     // Every step from showing the window on needs the office: each fails on its own,
     // the first with the cause, the later ones with the cause they learnt of.
     const QList<qint32> expectedLines{118, 120, 122, 124, 126, 128, 130, 132, 134,
-                                      136, 138, 140, 142, 144, 146, 148, 150};
+                                      136, 138, 140, 142, 144, 146, 148, 150, 151};
     QCOMPARE(reporter.lines(), expectedLines);
     QVERIFY2(reporter.reports.first().description.contains(cause), qPrintable(reporter.text()));
     for (const ProcedureError& error : std::as_const(reporter.reports)) {
@@ -205,6 +206,10 @@ void LibreOfficeFailuresTest::officeGoesAwayDuringARun()
                      error.description.endsWith(QStringLiteral("is not available")),
                  qPrintable(error.description));
     }
+    // The look's step too: the master it needs cannot be reached any more.
+    const ProcedureError& look = reporter.reports.last();
+    QVERIFY2(look.followsEarlier, qPrintable(look.description));
+    QVERIFY2(look.description.contains(cause), qPrintable(look.description));
     QVERIFY(!builder.busy());
     const QStringList pictures =
         QDir(m_sandbox->temporaryFolder()).entryList({QStringLiteral("*.bmp")}, QDir::Files);

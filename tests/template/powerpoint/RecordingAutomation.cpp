@@ -53,6 +53,11 @@ public:
     {
         perform(Operation::Kind::Put, member, {std::move(value)});
     }
+    void putIndexed(std::string_view member, std::vector<Variant> index, Variant value) override
+    {
+        index.push_back(std::move(value));
+        perform(Operation::Kind::Put, member, std::move(index));
+    }
 
 private:
     void perform(Operation::Kind kind, std::string_view member, std::vector<Variant> args)

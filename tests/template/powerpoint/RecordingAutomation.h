@@ -33,8 +33,8 @@ struct Operation
     // named after its owner and that member, "PowerPoint.Application.Presentations".
     // For Create, the program identifier.
     std::string object;
-    std::string member; // empty for Create
-    std::vector<Variant> args;
+    std::string member;        // empty for Create
+    std::vector<Variant> args; // a put's value last, after an indexed property's index
 };
 
 // One line per operation: kind, object.member and each argument as TYPE(value), e.g.

@@ -3,6 +3,7 @@
 // would see them, and what the builder reports when PowerPoint fails.
 
 #include "core/ProcedureError.h"
+#include "template/PictureLook.h"
 #include "template/TemplateBuilder.h"
 #include "template/powerpoint/PowerPointPresenter.h"
 #include "tests/support/BuilderRun.h"
@@ -13,11 +14,15 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 
 using namespace vellomark;
 using namespace vellomark::powerpoint;
 using vellomark::powerpoint::testing::Operation;
 using vellomark::powerpoint::testing::RecordingAutomation;
+using vellomark::presentation::ppLayoutText;
+using vellomark::presentation::ppLayoutTitle;
+using vellomark::presentation::SlideLook;
 
 namespace {
 
@@ -85,6 +90,146 @@ QImage previewPicture()
     return picture;
 }
 
+const QString Master = Active + u".SlideMaster";
+const QString Layout = Master + u".CustomLayouts.Item";
+
+QString i4(std::int32_t value)
+{
+    return QStringLiteral("I4(%1)").arg(value);
+}
+
+// How the stand-in answers what the look reads: every colour it reads, the theme colour a
+// text colour follows (0: none), the shapes on each layout and their names, the master's
+// size.
+struct LookAnswers
+{
+    std::int32_t rgb = 0x445566;
+    std::int32_t themeColour = 13; // msoThemeColorText1
+    std::int32_t shapesOnLayout = 0;
+    QString shapeName = QStringLiteral("Title 1");
+    float width = 720.0f;
+    float height = 540.0f;
+
+    void give(RecordingAutomation& automation) const
+    {
+        automation.answer("RGB", rgb);
+        automation.answer("ObjectThemeColor", themeColour);
+        automation.answer("Count", shapesOnLayout);
+        automation.answer("Name", shapeName.toStdString());
+        automation.answer("Width", width);
+        automation.answer("Height", height);
+    }
+};
+
+// Reading a ColorFormat's colour and setting a new one.
+QStringList textColour(const QString& colour, std::int32_t rgb)
+{
+    return {u"get " + colour, u"get " + colour + u".ObjectThemeColor", u"get " + colour + u".RGB",
+            u"put " + colour + u".RGB " + i4(rgb)};
+}
+
+// What PowerPoint sees while the master takes the look's colours: the theme's twelve in
+// MsoThemeColorSchemeIndex order, the title style's one level and the body style's five,
+// then each layout's own text colour on its placeholder.
+QStringList lookColours(const SlideLook& look)
+{
+    const QString scheme = Master + u".Theme.ThemeColorScheme";
+    QStringList operations{u"get " + Master + u".Theme", u"get " + scheme};
+    std::vector<std::int32_t> colours{look.scheme.dark1, look.scheme.light1, look.scheme.dark2,
+                                      look.scheme.light2};
+    colours.insert(colours.end(), look.scheme.accents.begin(), look.scheme.accents.end());
+    colours.push_back(look.scheme.hyperlink);
+    colours.push_back(look.scheme.followedHyperlink);
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        operations << u"call " + scheme + u".Colors " + i4(std::int32_t(i + 1))
+                   << u"get " + scheme + u".Colors.RGB"
+                   << u"put " + scheme + u".Colors.RGB " + i4(colours[i]);
+    }
+    const QString style = Master + u".TextStyles.Item";
+    const QString level = style + u".Levels.Item";
+    operations << u"get " + Master + u".TextStyles" << u"call " + style + u" I4(2)"
+               << u"get " + style + u".Levels" << u"call " + level + u" I4(1)"
+               << u"get " + level + u".Font" << textColour(level + u".Font.Color", look.titleColour)
+               << u"call " + style + u" I4(3)" << u"get " + style + u".Levels";
+    for (int i = 1; i <= 5; ++i) {
+        operations << u"call " + level + u' ' + i4(i) << u"get " + level + u".Font"
+                   << textColour(level + u".Font.Color", look.bodyColour);
+    }
+    for (const SlideLook::TextColour& text : look.textColours) {
+        const QString placeholder = Layout + u".Shapes.Placeholders.Item";
+        operations << u"get " + Master + u".CustomLayouts"
+                   << u"call " + Layout + u' ' + i4(text.layout == ppLayoutTitle ? 1 : 2)
+                   << u"get " + Layout + u".Shapes" << u"get " + Layout + u".Shapes.Placeholders"
+                   << u"call " + placeholder + u' ' +
+                          i4(text.role == SlideLook::Role::Title ? 1 : 2)
+                   << u"get " + placeholder + u".TextFrame"
+                   << u"get " + placeholder + u".TextFrame.TextRange"
+                   << u"get " + placeholder + u".TextFrame.TextRange.Font"
+                   << textColour(placeholder + u".TextFrame.TextRange.Font.Color", text.colour);
+    }
+    return operations;
+}
+
+// Looking for the panels an earlier look left on the two layouts.
+QStringList earlierPanelsSought(int shapesOnLayout)
+{
+    QStringList operations;
+    for (int layout = 1; layout <= 2; ++layout) {
+        operations << u"get " + Master + u".CustomLayouts" << u"call " + Layout + u' ' + i4(layout)
+                   << u"get " + Layout + u".Shapes" << u"get " + Layout + u".Shapes.Count";
+        for (int shape = 1; shape <= shapesOnLayout; ++shape) {
+            operations << u"call " + Layout + u".Shapes.Item " + i4(shape)
+                       << u"get " + Layout + u".Shapes.Item.Name";
+        }
+    }
+    return operations;
+}
+
+// The whole look as PowerPoint sees it when it knows none of the shapes on the layouts
+// and the look has no panels.
+QStringList lookWithoutPanels(const SlideLook& look)
+{
+    return lookColours(look) + earlierPanelsSought(0);
+}
+
+// One panel added to a layout: where, in points, what it is called, and its corner's
+// adjustment, all as the test writes them out.
+QStringList panelAdded(int layout, const QString& frame, const QString& name, std::int32_t rgb,
+                       const QString& transparency, const QString& corner)
+{
+    const QString shape = Layout + u".Shapes.AddShape";
+    return {u"get " + Master + u".CustomLayouts",
+            u"call " + Layout + u' ' + i4(layout),
+            u"get " + Layout + u".Shapes",
+            u"call " + shape + u" I4(5) " + frame,
+            u"put " + shape + u".Name String(\"" + name + u"\")",
+            u"get " + shape + u".Fill",
+            u"get " + shape + u".Fill.ForeColor",
+            u"put " + shape + u".Fill.ForeColor.RGB " + i4(rgb),
+            u"put " + shape + u".Fill.Transparency R4(" + transparency + u')',
+            u"get " + shape + u".Line",
+            u"put " + shape + u".Line.Visible I4(0)",
+            u"get " + shape + u".Adjustments",
+            u"put " + shape + u".Adjustments.Item I4(1) R4(" + corner + u')',
+            u"call-without-result " + shape + u".ZOrder I4(1)"};
+}
+
+// A look of distinct colours, without panels or a layout's own text colours.
+SlideLook plainLook()
+{
+    SlideLook look;
+    look.scheme.dark1 = 0x101010;
+    look.scheme.light1 = 0xF0F0F0;
+    look.scheme.dark2 = 0x202020;
+    look.scheme.light2 = 0xE0E0E0;
+    look.scheme.accents = {0x0000A0, 0x00A000, 0xA00000, 0x00A0A0, 0xA000A0, 0xA0A000};
+    look.scheme.hyperlink = 0xC00000;
+    look.scheme.followedHyperlink = 0x800080;
+    look.titleColour = 0x101010;
+    look.bodyColour = 0x202020;
+    return look;
+}
+
 // One run of the builder with the PowerPoint presenter over the stand-in, with TEMP
 // pointing at a directory of its own.
 struct BuilderRun
@@ -95,6 +240,7 @@ struct BuilderRun
     std::shared_ptr<RecordingAutomation> automation = std::make_shared<RecordingAutomation>();
     vellomark::testing::RecordingReporter reporter;
     SlideShape shape = SlideShape::Standard;
+    bool coloursFromPicture = false;
     bool busyAfter = true;
 
     void click()
@@ -103,7 +249,10 @@ struct BuilderRun
         qputenv("TEMP", QFile::encodeName(temp.path()));
         auto presenter = makePowerPointPresenter(automation);
         TemplateBuilder builder(*presenter,
-                                {[] { return 39; }, &previewPicture, [this] { return shape; }, {}});
+                                {[] { return 39; }, &previewPicture, [this] { return shape; },
+                                 [this] {
+                                     return coloursFromPicture;
+                                 }});
         vellomark::testing::clickButton(builder, reporter);
         busyAfter = builder.busy();
     }
@@ -116,6 +265,9 @@ struct BuilderRun
 
 } // namespace
 
+Q_DECLARE_METATYPE(SlideLook)
+Q_DECLARE_METATYPE(LookAnswers)
+
 class PowerPointPresenterTest : public QObject
 {
     Q_OBJECT
@@ -125,6 +277,13 @@ private slots:
     void builderRun();
     void builderFailure_data();
     void builderFailure();
+    void builderAppliesTheLook();
+    void appliesTheLook_data();
+    void appliesTheLook();
+    void lookFailingHalfwayIsUndone_data();
+    void lookFailingHalfwayIsUndone();
+    void lookThatCannotBeAppliedChangesNothing_data();
+    void lookThatCannotBeAppliedChangesNothing();
     void presenceCheck_data();
     void presenceCheck();
     void objectMemberAnsweringNothingFails();
@@ -181,6 +340,7 @@ void PowerPointPresenterTest::builderFailure_data()
     QTest::addColumn<QString>("object"); // empty: the creation fails
     QTest::addColumn<QString>("member");
     QTest::addColumn<QList<int>>("reportedLines");
+    QTest::addColumn<bool>("coloursFromPicture");
 
     QList<int> everyLineFrom110;
     for (int line = 110; line <= 150; line += 2) {
@@ -189,25 +349,33 @@ void PowerPointPresenterTest::builderFailure_data()
             everyLineFrom110 << 113; // the slides' size
     }
 
-    QTest::newRow("PowerPoint cannot be created") << QString() << QString() << everyLineFrom110;
-    QTest::newRow("Presentations.Add")
-        << App + u".Presentations" << QStringLiteral("Add") << QList<int>{112, 113, 114, 116};
-    QTest::newRow("PageSetup.SlideWidth") << App + u".Presentations.Add.PageSetup"
-                                          << QStringLiteral("SlideWidth") << QList<int>{113};
+    QTest::newRow("PowerPoint cannot be created")
+        << QString() << QString() << everyLineFrom110 << false;
+    QTest::newRow("Presentations.Add") << App + u".Presentations" << QStringLiteral("Add")
+                                       << QList<int>{112, 113, 114, 116} << false;
+    QTest::newRow("PageSetup.SlideWidth")
+        << App + u".Presentations.Add.PageSetup" << QStringLiteral("SlideWidth") << QList<int>{113}
+        << false;
     QTest::newRow("Slides.Add") << App + u".Presentations.Add.Slides" << QStringLiteral("Add")
-                                << QList<int>{114, 116};
+                                << QList<int>{114, 116} << false;
     QTest::newRow("title master background")
         << Active + u".TitleMaster" << QStringLiteral("Background")
-        << QList<int>{122, 124, 126, 128, 130, 132};
+        << QList<int>{122, 124, 126, 128, 130, 132} << false;
     QTest::newRow("slide master fore colour") << Active + u".SlideMaster.Background.Fill.ForeColor"
-                                              << QStringLiteral("RGB") << QList<int>{138};
-    QTest::newRow("slide master picture") << Active + u".SlideMaster.Background.Fill"
-                                          << QStringLiteral("UserPicture") << QList<int>{144};
+                                              << QStringLiteral("RGB") << QList<int>{138} << false;
+    QTest::newRow("slide master picture")
+        << Active + u".SlideMaster.Background.Fill" << QStringLiteral("UserPicture")
+        << QList<int>{144} << false;
     QTest::newRow("Slides.Range") << Active + u".Slides" << QStringLiteral("Range")
-                                  << QList<int>{146, 148, 150};
+                                  << QList<int>{146, 148, 150} << false;
     // A failing test goes on inside its block: the title master is filled all the same.
     QTest::newRow("HasTitleMaster")
-        << Active << QStringLiteral("HasTitleMaster") << QList<int>{120};
+        << Active << QStringLiteral("HasTitleMaster") << QList<int>{120} << false;
+    // The look goes wrong on its own, or only because there is no application to take it.
+    QTest::newRow("the theme's colour scheme")
+        << Master + u".Theme" << QStringLiteral("ThemeColorScheme") << QList<int>{151} << true;
+    QTest::newRow("PowerPoint cannot be created, colours from the picture")
+        << QString() << QString() << (QList<int>(everyLineFrom110) << 151) << true;
 }
 
 void PowerPointPresenterTest::builderFailure()
@@ -215,9 +383,11 @@ void PowerPointPresenterTest::builderFailure()
     QFETCH(QString, object);
     QFETCH(QString, member);
     QFETCH(QList<int>, reportedLines);
+    QFETCH(bool, coloursFromPicture);
 
     const std::string description = "PowerPoint says no: \u00e9chec";
     BuilderRun run;
+    run.coloursFromPicture = coloursFromPicture;
     run.automation->answer("HasTitleMaster", std::int32_t{-1});
     if (object.isEmpty())
         run.automation->failCreation(description);
@@ -234,6 +404,9 @@ void PowerPointPresenterTest::builderFailure()
     QCOMPARE(lines, reportedLines);
     // The server's own words reach the person.
     QCOMPARE(run.reporter.reports.front().description, QString::fromStdString(description));
+    // Only the first report has a cause of its own when PowerPoint could not be created.
+    for (qsizetype i = 1; object.isEmpty() && i < run.reporter.reports.size(); ++i)
+        QVERIFY(run.reporter.reports[i].followsEarlier);
 
     // Whatever failed, the title master was still filled, nothing was left held, the
     // picture is gone and the builder is ready for the next click.
@@ -244,6 +417,272 @@ void PowerPointPresenterTest::builderFailure()
     QVERIFY(run.automation->allObjectsReleased());
     QVERIFY(run.tempIsEmpty());
     QVERIFY(!run.busyAfter);
+}
+
+// The builder's line 151 with colours from the picture: the master takes the look the
+// picture gives, after everything else.
+void PowerPointPresenterTest::builderAppliesTheLook()
+{
+    BuilderRun run;
+    run.coloursFromPicture = true;
+    run.automation->answer("HasTitleMaster", std::int32_t{0});
+    LookAnswers().give(*run.automation);
+    QStringList pictures;
+    run.automation->observe([&](const Operation& operation) {
+        if (operation.member == "UserPicture")
+            pictures << QString::fromStdString(operation.args.front().toString());
+    });
+
+    run.click();
+
+    QVERIFY2(run.reporter.reports.isEmpty(), qPrintable(run.reporter.text()));
+    QCOMPARE(pictures.size(), 1);
+    // A picture of one colour needs no panel.
+    const SlideLook look = pictureLook(previewPicture());
+    QVERIFY(look.panels.empty());
+    QCOMPARE(powerpoint::testing::describe(run.automation->operations()),
+             wholeRun(false, pictures.front(), SlideShape::Standard)
+                 << u"get " + Active << u"get " + Master << lookWithoutPanels(look));
+    QVERIFY(run.automation->allObjectsReleased());
+    QVERIFY(run.tempIsEmpty());
+}
+
+void PowerPointPresenterTest::appliesTheLook_data()
+{
+    QTest::addColumn<SlideLook>("look");
+    QTest::addColumn<LookAnswers>("answers");
+    QTest::addColumn<QStringList>("operations");
+
+    const SlideLook plain = plainLook();
+    QTest::newRow("colours only") << plain << LookAnswers() << lookWithoutPanels(plain);
+
+    SlideLook panels = plain;
+    panels.textColours = {{ppLayoutTitle, SlideLook::Role::Body, 0xF0F0F0}};
+    panels.panels = {
+        {ppLayoutText, SlideLook::Role::Title, 0.05f, 0.04f, 0.9f, 0.2f, 0xFFFFFF, 0.25f, 0.1f},
+        {ppLayoutTitle, SlideLook::Role::Body, 0.15f, 0.567f, 0.7f, 0.255f, 0x202020, 0.4f, 0.08f}};
+    QTest::newRow("panels and a layout's own text colour")
+        << panels << LookAnswers()
+        << (lookColours(panels) + earlierPanelsSought(0)
+            << u"get " + Master + u".Width" << u"get " + Master + u".Height"
+            << panelAdded(2, QStringLiteral("R4(36) R4(21.6) R4(648) R4(108)"),
+                          QStringLiteral("Vellomark panel: title"), 0xFFFFFF,
+                          QStringLiteral("0.25"), QStringLiteral("0.1"))
+            << panelAdded(1, QStringLiteral("R4(108) R4(306.18) R4(504) R4(137.7)"),
+                          QStringLiteral("Vellomark panel: body"), 0x202020, QStringLiteral("0.4"),
+                          QStringLiteral("0.08")));
+
+    // The corner's adjustment is over the shorter side, at most a half.
+    SlideLook tall = plain;
+    tall.panels = {
+        {ppLayoutText, SlideLook::Role::Body, 0.05f, 0.233f, 0.1f, 0.66f, 0x000000, 0.0f, 0.1f},
+        {ppLayoutText, SlideLook::Role::Body, 0.05f, 0.233f, 0.1f, 0.66f, 0x000000, 0.0f, 0.5f}};
+    LookAnswers wide;
+    wide.width = 960.0f;
+    QTest::newRow("16:9, panels taller than wide")
+        << tall << wide
+        << (lookColours(tall) + earlierPanelsSought(0)
+            << u"get " + Master + u".Width" << u"get " + Master + u".Height"
+            << panelAdded(2, QStringLiteral("R4(48) R4(125.82) R4(96) R4(356.4)"),
+                          QStringLiteral("Vellomark panel: body"), 0, QStringLiteral("0"),
+                          QStringLiteral("0.37125"))
+            << panelAdded(2, QStringLiteral("R4(48) R4(125.82) R4(96) R4(356.4)"),
+                          QStringLiteral("Vellomark panel: body"), 0, QStringLiteral("0"),
+                          QStringLiteral("0.5")));
+
+    LookAnswers earlier;
+    earlier.shapesOnLayout = 1;
+    earlier.shapeName = QStringLiteral("Vellomark panel: title");
+    QTest::newRow("an earlier look's panels go")
+        << plain << earlier
+        << (lookColours(plain) + earlierPanelsSought(1)
+            << u"call-without-result " + Layout + u".Shapes.Item.Delete"
+            << u"call-without-result " + Layout + u".Shapes.Item.Delete");
+
+    LookAnswers theirs;
+    theirs.shapesOnLayout = 2;
+    theirs.shapeName = QStringLiteral("Vellomark");
+    QTest::newRow("other shapes stay")
+        << plain << theirs << (lookColours(plain) + earlierPanelsSought(2));
+}
+
+void PowerPointPresenterTest::appliesTheLook()
+{
+    QFETCH(SlideLook, look);
+    QFETCH(LookAnswers, answers);
+    QFETCH(QStringList, operations);
+
+    auto automation = std::make_shared<RecordingAutomation>();
+    answers.give(*automation);
+    const std::shared_ptr<presentation::Master> master = makePowerPointPresenter(automation)
+                                                             ->createApplication()
+                                                             ->activePresentation()
+                                                             ->slideMaster();
+    const qsizetype before = automation->operations().size();
+
+    QVERIFY_THROWS_NO_EXCEPTION(master->applyLook(look));
+
+    QCOMPARE(powerpoint::testing::describe(automation->operations()).mid(before), operations);
+}
+
+void PowerPointPresenterTest::lookFailingHalfwayIsUndone_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<int>("occurrence"); // the operation on that member that fails
+    QTest::addColumn<LookAnswers>("answers");
+    QTest::addColumn<bool>("gone"); // PowerPoint has gone: nothing can be undone
+
+    const QString colour = Master + u".TextStyles.Item.Levels.Item.Font.Color";
+    LookAnswers rgbOnly;
+    rgbOnly.themeColour = 0;
+    LookAnswers earlier;
+    earlier.shapesOnLayout = 1;
+    earlier.shapeName = QStringLiteral("Vellomark panel: body");
+
+    QTest::newRow("the theme's colour scheme")
+        << Master + u".Theme" << QStringLiteral("ThemeColorScheme") << 1 << LookAnswers() << false;
+    QTest::newRow("the last theme colour") << Master + u".Theme.ThemeColorScheme.Colors"
+                                           << QStringLiteral("RGB") << 24 << LookAnswers() << false;
+    QTest::newRow("the title style's colour")
+        << colour << QStringLiteral("ObjectThemeColor") << 1 << LookAnswers() << false;
+    QTest::newRow("the body style's fifth level")
+        << colour << QStringLiteral("RGB") << 12 << LookAnswers() << false;
+    QTest::newRow("a layout's placeholder, colours of their own")
+        << Layout + u".Shapes.Placeholders" << QStringLiteral("Item") << 1 << rgbOnly << false;
+    QTest::newRow("the shapes on a layout")
+        << Layout + u".Shapes" << QStringLiteral("Count") << 2 << LookAnswers() << false;
+    QTest::newRow("the master's size")
+        << Master << QStringLiteral("Height") << 1 << LookAnswers() << false;
+    QTest::newRow("the first panel's corner")
+        << Layout + u".Shapes.AddShape.Adjustments" << QStringLiteral("Item") << 1 << LookAnswers()
+        << false;
+    QTest::newRow("the second panel")
+        << Layout + u".Shapes" << QStringLiteral("AddShape") << 2 << LookAnswers() << false;
+    QTest::newRow("an earlier panel")
+        << Layout + u".Shapes.Item" << QStringLiteral("Delete") << 2 << earlier << false;
+    QTest::newRow("PowerPoint gone at the second panel")
+        << Layout + u".Shapes" << QStringLiteral("AddShape") << 2 << LookAnswers() << true;
+}
+
+// The operations that undo what the operations did, last first: each colour set shows its
+// old colour again (by its theme colour where it followed one), each panel added goes.
+QStringList undoing(const QStringList& operations, const LookAnswers& answers)
+{
+    QStringList undo;
+    for (const QString& operation : operations) {
+        const QStringList words = operation.split(u' ');
+        const QString target = words.value(1);
+        if (words.first() == u"put" && target.endsWith(u".RGB") &&
+            !target.contains(u".AddShape.")) {
+            const QString colour = target.chopped(4);
+            if (target.contains(u".Colors.") || answers.themeColour == 0)
+                undo.prepend(u"put " + target + u' ' + i4(answers.rgb));
+            else
+                undo.prepend(u"put " + colour + u".ObjectThemeColor " + i4(answers.themeColour));
+        } else if (words.first() == u"call" && target.endsWith(u".AddShape")) {
+            undo.prepend(u"call-without-result " + target + u".Delete");
+        }
+    }
+    return undo;
+}
+
+void PowerPointPresenterTest::lookFailingHalfwayIsUndone()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, member);
+    QFETCH(int, occurrence);
+    QFETCH(LookAnswers, answers);
+    QFETCH(bool, gone);
+
+    SlideLook look = plainLook();
+    look.textColours = {{ppLayoutText, SlideLook::Role::Title, 0xFFFFFF}};
+    look.panels = {
+        {ppLayoutText, SlideLook::Role::Title, 0.05f, 0.04f, 0.9f, 0.2f, 0xFFFFFF, 0.25f, 0.1f},
+        {ppLayoutText, SlideLook::Role::Body, 0.05f, 0.233f, 0.9f, 0.66f, 0xFFFFFF, 0.25f, 0.03f}};
+
+    auto automation = std::make_shared<RecordingAutomation>();
+    answers.give(*automation);
+    const std::shared_ptr<presentation::Master> master = makePowerPointPresenter(automation)
+                                                             ->createApplication()
+                                                             ->activePresentation()
+                                                             ->slideMaster();
+    const qsizetype before = automation->operations().size();
+    int seen = 0;
+    automation->observe([&](const Operation& operation) {
+        if (seen == occurrence || QString::fromStdString(operation.object) != object ||
+            QString::fromStdString(operation.member) != member || ++seen != occurrence)
+            return;
+        if (gone)
+            throw presentation::ApplicationGone("PowerPoint has gone");
+        throw presentation::AutomationError("PowerPoint says no");
+    });
+
+    try {
+        master->applyLook(look);
+        QFAIL("the look was applied");
+    } catch (const presentation::AutomationError& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), gone ? QStringLiteral("PowerPoint has gone")
+                                                   : QStringLiteral("PowerPoint says no"));
+    }
+
+    QCOMPARE(seen, occurrence);
+    const QStringList operations =
+        powerpoint::testing::describe(automation->operations()).mid(before);
+    qsizetype failed = 0;
+    for (int found = 0; found < occurrence; ++failed) {
+        if (operations[failed].split(u' ').value(1) == object + u'.' + member)
+            ++found;
+    }
+    const QStringList done = operations.mid(0, failed - 1);
+    QCOMPARE(operations.mid(failed), gone ? QStringList() : undoing(done, answers));
+    // Something was changed before the failure in all but the first case.
+    QVERIFY(member == u"ThemeColorScheme" || gone || !undoing(done, answers).isEmpty());
+}
+
+void PowerPointPresenterTest::lookThatCannotBeAppliedChangesNothing_data()
+{
+    QTest::addColumn<SlideLook>("look");
+    QTest::addColumn<QString>("problem");
+
+    SlideLook look = plainLook();
+    look.scheme.accents[5] = 0x1000000;
+    QTest::newRow("an accent beyond 24 bits") << look << QStringLiteral("is not a colour");
+    look = plainLook();
+    look.bodyColour = -1;
+    QTest::newRow("a body colour below 0") << look << QStringLiteral("is not a colour");
+    look = plainLook();
+    look.textColours = {{7, SlideLook::Role::Title, 0}};
+    QTest::newRow("a layout of neither kind") << look << QStringLiteral("layout 7");
+    look = plainLook();
+    look.panels = {{ppLayoutText, SlideLook::Role::Body, 0.5f, 0.5f, 0.6f, 0.2f, 0, 0.5f, 0.1f}};
+    QTest::newRow("a panel beyond the slide") << look << QStringLiteral("beyond the slide");
+    look.panels = {{ppLayoutText, SlideLook::Role::Body, 0.1f, 0.1f, 0.5f, 0.2f, 0, 1.5f, 0.1f}};
+    QTest::newRow("a panel more than clear") << look << QStringLiteral("transparency");
+    look.panels = {{ppLayoutText, SlideLook::Role::Body, 0.1f, 0.1f, 0.5f, 0.2f, 0, 0.5f,
+                    std::numeric_limits<float>::quiet_NaN()}};
+    QTest::newRow("a panel without a corner") << look << QStringLiteral("corner radius");
+}
+
+void PowerPointPresenterTest::lookThatCannotBeAppliedChangesNothing()
+{
+    QFETCH(SlideLook, look);
+    QFETCH(QString, problem);
+
+    auto automation = std::make_shared<RecordingAutomation>();
+    const std::shared_ptr<presentation::Master> master = makePowerPointPresenter(automation)
+                                                             ->createApplication()
+                                                             ->activePresentation()
+                                                             ->slideMaster();
+    const qsizetype before = automation->operations().size();
+
+    try {
+        master->applyLook(look);
+        QFAIL("the look was applied");
+    } catch (const presentation::AutomationError& e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains(problem), e.what());
+    }
+    QCOMPARE(automation->operations().size(), before);
 }
 
 void PowerPointPresenterTest::presenceCheck_data()

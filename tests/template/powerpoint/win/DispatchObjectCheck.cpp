@@ -303,6 +303,12 @@ const std::vector<Check> checks = {
                                    L"Sub 1 [I4(7)] [] none", L"Transparency 4 [R4(0)] [-3] none",
                                    L"Target 8 [Dispatch] [-3] none"});
      }},
+    {"an indexed put passes its value first, named as the put's, then the index",
+     [] {
+         Server server;
+         newObject(server, "Root")->putIndexed("Item", {std::int32_t{1}}, 0.25f);
+         return expectLog(server, {L"Item 4 [R4(0.25) I4(1)] [-3] none"});
+     }},
     {"a string arrives as the same text in UTF-16",
      [] {
          Server server;
