@@ -767,6 +767,8 @@ void Form1::applyPreviewView()
     if (whole) {
         m_wholeSlideView->setGeometry(QRect(QPoint(0, 0), Picture2->contentsRect().size()));
         m_wholeSlideView->showSlide(Picture1->boxImage(), m_environment.settings->slideShape());
+        m_wholeSlideView->showSampleText(m_sampler.sample(
+            m_wholeSlideView->slidePicture(), m_environment.settings->coloursFromPicture()));
         m_wholeSlideView->show();
         m_wholeSlideView->raise();
     } else {

@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "app/SkinFramework.h"
+#include "app/TitleSlideSample.h"
 #include "catalogue/PictureStore.h"
 #include "picture/FittedPicture.h"
 #include "template/PresenceCheck.h"
@@ -171,6 +172,7 @@ private:
     QCheckBox* m_colours = nullptr;
     ElidedLabel* m_pictureName = nullptr;
     WholeSlideView* m_wholeSlideView = nullptr;
+    TitleSlideSampler m_sampler;
     StatusLine* m_status = nullptr;
     FocusMark* m_focusMark = nullptr;
     // When the last click on the button began a run: the second half of a double click

@@ -38,8 +38,18 @@ WholeSlideView::WholeSlideView(QWidget* parent)
 
 void WholeSlideView::showSlide(const QImage& picture, SlideShape shape)
 {
-    m_shape = shape;
-    m_slidePicture = picture::cropToProportions(picture, slidePixels(shape));
+    // The same picture in the same shape keeps its slide picture, and what was derived from it.
+    if (picture.cacheKey() != m_pictureKey || shape != m_shape || m_slidePicture.isNull()) {
+        m_shape = shape;
+        m_pictureKey = picture.cacheKey();
+        m_slidePicture = picture::cropToProportions(picture, slidePixels(shape));
+    }
+    update();
+}
+
+void WholeSlideView::showSampleText(std::vector<SampleText> samples)
+{
+    m_samples = std::move(samples);
     update();
 }
 
@@ -62,6 +72,33 @@ void WholeSlideView::paintEvent(QPaintEvent*)
     painter.setBrush(Qt::NoBrush);
     for (const SlideFrame& frame : {kCentredTitleFrame, kSubtitleFrame})
         painter.drawRect(frameOnSlide(frame, slide).adjusted(0.5, 0.5, -0.5, -0.5));
+
+    // The sample text and its panels, drawn in the slide's points.
+    const QSizeF points(slidePoints(m_shape).width, slidePoints(m_shape).height);
+    painter.translate(slide.topLeft());
+    painter.scale(slide.width() / points.width(), slide.height() / points.height());
+    const auto onSlide = [&points](const QRectF& share) {
+        return QRectF(share.x() * points.width(), share.y() * points.height(),
+                      share.width() * points.width(), share.height() * points.height());
+    };
+    for (const SampleText& sample : m_samples) {
+        if (!sample.panel.isEmpty()) {
+            const QRectF panel = onSlide(sample.panel);
+            const qreal radius = sample.panelCornerRadius * panel.height();
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(sample.panelColour);
+            painter.drawRoundedRect(panel, radius, radius);
+        }
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(sample.points);
+        font.setBold(false);
+        painter.setFont(font);
+        painter.setPen(sample.colour);
+        painter.drawText(onSlide(sample.area),
+                         Qt::AlignHCenter | Qt::TextWordWrap |
+                             (sample.centredVertically ? Qt::AlignVCenter : Qt::AlignTop),
+                         sample.text);
+    }
 }
 
 } // namespace vellomark

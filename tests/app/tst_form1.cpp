@@ -17,6 +17,7 @@
 #include "tests/template/RecordingPresentation.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -562,6 +563,28 @@ private slots:
         QCOMPARE(c.VScroll1->value(), 7);
         QCOMPARE(c.Picture1->left(), -120.0f);
         QCOMPARE(c.Picture1->top(), -70.0f);
+    }
+
+    // The whole slide shows the title slide's sample text as the template will have it:
+    // light on a dark picture with colours from the picture, the applications' black without.
+    void wholeSlideShowsTheTemplatesColours()
+    {
+        Fixture f;
+        f.form->Form_Load();
+        QImage dark(QSize(800, 600), QImage::Format_RGB32);
+        dark.fill(QColor(0x10, 0x14, 0x20));
+        QVERIFY(f.form->pastePicture(dark, QStringLiteral("dark")));
+        f.form->choosePreviewView(PreviewView::WholeSlide);
+        auto* view = namedControl<WholeSlideView>(*f.form, "WholeSlideView");
+        QCOMPARE(view->sampleText().size(), size_t(2));
+        QVERIFY(view->sampleText()[0].colour.lightness() > 200);
+
+        auto* colours = namedControl<QCheckBox>(*f.form, "ColoursFromPicture");
+        colours->click();
+        QVERIFY(!f.settings.coloursFromPicture());
+        QCOMPARE(view->sampleText()[0].colour, QColor(Qt::black));
+        colours->click();
+        QVERIFY(view->sampleText()[0].colour.lightness() > 200);
     }
 
     void wheelScrollsTheActualSizeView()

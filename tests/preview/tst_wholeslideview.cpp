@@ -1,8 +1,9 @@
-// The preview's whole-slide view: where the slide lies in viewports of every shape, and
-// where the placeholders' frames lie on it.
+// The preview's whole-slide view: where the slide lies in viewports of every shape, where
+// the placeholders' frames lie on it, and the sample text and panels drawn on the slide.
 
 #include "preview/WholeSlideView.h"
 
+#include <QApplication>
 #include <QTest>
 
 using namespace vellomark;
@@ -51,6 +52,71 @@ private slots:
         const QRect slide(10, 20, 1000, 500);
         QCOMPARE(frameOnSlide(kTitleFrame, slide), QRectF(60, 40, 900, 83.5));
         QCOMPARE(frameOnSlide(kSubtitleFrame, slide), QRectF(160, 303.5, 700, 127.5));
+    }
+
+    // The text in its colour inside its area only, the panel over its rectangle in its
+    // colour at its opacity, in both shapes.
+    void sampleTextAndPanels_data()
+    {
+        QTest::addColumn<SlideShape>("shape");
+        QTest::newRow("4:3") << SlideShape::Standard;
+        QTest::newRow("16:9") << SlideShape::Widescreen;
+    }
+
+    void sampleTextAndPanels()
+    {
+        QFETCH(SlideShape, shape);
+        WholeSlideView view;
+        view.resize(501, 367);
+        QImage white(slidePixels(shape), QImage::Format_RGB32);
+        white.fill(Qt::white);
+        view.showSlide(white, shape);
+        SampleText title;
+        title.area = QRectF(0.1, 0.1, 0.8, 0.3);
+        title.text = QStringLiteral("Click to add title");
+        title.points = 44;
+        title.centredVertically = true;
+        title.colour = QColor(255, 0, 0);
+        SampleText subtitle;
+        subtitle.area = QRectF(0.2, 0.6, 0.6, 0.3);
+        subtitle.text = QStringLiteral("Click to add subtitle");
+        subtitle.points = 24;
+        subtitle.colour = QColor(0, 0, 255);
+        subtitle.panel = QRectF(0.2, 0.6, 0.6, 0.3);
+        subtitle.panelColour = QColor(0, 0, 0, 128);
+        subtitle.panelCornerRadius = 0.1;
+        view.showSampleText({title, subtitle});
+
+        const QImage drawn = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect slide = view.slideRect();
+        const auto on = [&](const QRectF& share) {
+            return QRectF(slide.x() + share.x() * slide.width(),
+                          slide.y() + share.y() * slide.height(), share.width() * slide.width(),
+                          share.height() * slide.height())
+                .toAlignedRect();
+        };
+        int redInside = 0, redOutside = 0;
+        const QRect titleArea = on(title.area).adjusted(-1, -1, 1, 1);
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor c = drawn.pixelColor(x, y);
+                if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                    ++(titleArea.contains(x, y) ? redInside : redOutside);
+            }
+        }
+        QVERIFY(redInside > 100);
+        QCOMPARE(redOutside, 0);
+
+        // Half-black over white, away from the text and the rounded corners.
+        const QRect panel = on(subtitle.panel);
+        const QColor grey = drawn.pixelColor(panel.center().x(), panel.bottom() - 4);
+        QVERIFY2(qAbs(grey.red() - 127) <= 2 && grey.red() == grey.blue(), qPrintable(grey.name()));
+        QCOMPARE(drawn.pixelColor(panel.topLeft()), QColor(Qt::white)); // a round corner
+        int blue = 0;
+        for (int y = panel.top(); y <= panel.bottom(); ++y)
+            for (int x = panel.left(); x <= panel.right(); ++x)
+                blue += drawn.pixelColor(x, y).blue() > 150 && drawn.pixelColor(x, y).red() < 60;
+        QVERIFY(blue > 50);
     }
 };
 

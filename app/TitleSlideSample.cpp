@@ -1,0 +1,85 @@
+#include "app/TitleSlideSample.h"
+
+#include "core/SlideShape.h"
+#include "template/PictureLook.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vellomark {
+
+namespace {
+
+using presentation::SlideLook;
+
+// The object model's colours are 0x00BBGGRR.
+QColor fromAutomation(std::int32_t colour)
+{
+    return QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
+}
+
+// A title slide's placeholder: its role, where its text sits, its prompt and its size (the
+// templates' title style and subtitle).
+struct Placeholder
+{
+    SlideLook::Role role;
+    SlideFrame text;
+    const char16_t* prompt;
+    int points;
+    bool centredVertically;
+};
+
+constexpr Placeholder kTitle{SlideLook::Role::Title, kCentredTitleText, u"Click to add title", 44,
+                             true};
+constexpr Placeholder kSubtitle{SlideLook::Role::Body, kSubtitleText, u"Click to add subtitle", 24,
+                                false};
+
+} // namespace
+
+std::vector<SampleText> titleSlideSample(const SlideLook* look)
+{
+    std::vector<SampleText> samples;
+    for (const Placeholder& placeholder : {kTitle, kSubtitle}) {
+        SampleText sample;
+        sample.area = placeholder.text.share();
+        sample.text = QString::fromUtf16(placeholder.prompt);
+        sample.points = placeholder.points;
+        sample.centredVertically = placeholder.centredVertically;
+        sample.colour = Qt::black;
+        if (look) {
+            const bool title = placeholder.role == SlideLook::Role::Title;
+            sample.colour = fromAutomation(title ? look->titleColour : look->bodyColour);
+            // The title slide's own colour for the placeholder, where it has one.
+            for (const SlideLook::TextColour& own : look->textColours) {
+                if (own.layout == presentation::ppLayoutTitle && own.role == placeholder.role)
+                    sample.colour = fromAutomation(own.colour);
+            }
+            for (const SlideLook::Panel& panel : look->panels) {
+                if (panel.layout != presentation::ppLayoutTitle || panel.role != placeholder.role)
+                    continue;
+                sample.panel = QRectF(panel.left, panel.top, panel.width, panel.height);
+                sample.panelColour = fromAutomation(panel.colour);
+                sample.panelColour.setAlpha(
+                    int(std::lround(255 * std::clamp(1.0f - panel.transparency, 0.0f, 1.0f))));
+                sample.panelCornerRadius = panel.cornerRadius;
+            }
+        }
+        samples.push_back(sample);
+    }
+    return samples;
+}
+
+std::vector<SampleText> TitleSlideSampler::sample(const QImage& slidePicture,
+                                                  bool coloursFromPicture)
+{
+    if (!coloursFromPicture || slidePicture.isNull())
+        return titleSlideSample(nullptr);
+    if (slidePicture.cacheKey() != m_pictureKey || m_pictureSample.empty()) {
+        const SlideLook look = pictureLook(slidePicture);
+        m_pictureSample = titleSlideSample(&look);
+        m_pictureKey = slidePicture.cacheKey();
+    }
+    return m_pictureSample;
+}
+
+} // namespace vellomark
