@@ -128,6 +128,49 @@ void solidSchemeFill(XmlPart& x, const QString& value)
     x.end();
 }
 
+QString hexColour(std::int32_t automationColour)
+{
+    return QString::asprintf("%02X%02X%02X", unsigned(automationColour & 0xFF),
+                             unsigned((automationColour >> 8) & 0xFF),
+                             unsigned((automationColour >> 16) & 0xFF));
+}
+
+LookColour lookColour(const presentation::SlideLook& look, std::int32_t automationColour)
+{
+    const presentation::SlideLook::Scheme& scheme = look.scheme;
+    // What each name shows through the master's colour map, swapped for light text.
+    const std::pair<QString, std::int32_t> mapped[] = {
+        {u"tx1"_s, look.lightText ? scheme.light1 : scheme.dark1},
+        {u"bg1"_s, look.lightText ? scheme.dark1 : scheme.light1},
+        {u"tx2"_s, look.lightText ? scheme.light2 : scheme.dark2},
+        {u"bg2"_s, look.lightText ? scheme.dark2 : scheme.light2}};
+    for (const auto& [name, colour] : mapped) {
+        if ((colour & 0xFFFFFF) == (automationColour & 0xFFFFFF))
+            return {name, {}};
+    }
+    return {{}, hexColour(automationColour)};
+}
+
+LookColour themeTextColour()
+{
+    return {u"tx1"_s, {}};
+}
+
+void solidFill(XmlPart& x, const LookColour& colour, int alpha)
+{
+    x.start(u"a:solidFill"_s);
+    const QString element = colour.scheme.isEmpty() ? u"a:srgbClr"_s : u"a:schemeClr"_s;
+    const QString value = colour.scheme.isEmpty() ? colour.rgb : colour.scheme;
+    if (alpha < 100000) {
+        x.start(element, {{u"val"_s, value}});
+        x.empty(u"a:alpha"_s, {{u"val"_s, number(alpha)}});
+        x.end();
+    } else {
+        x.empty(element, {{u"val"_s, value}});
+    }
+    x.end();
+}
+
 void offsetAndExtent(XmlPart& x, const Box& box)
 {
     x.empty(u"a:off"_s, {{u"x"_s, number(box.x)}, {u"y"_s, number(box.y)}});
@@ -199,13 +242,11 @@ void masterClrMapOverride(XmlPart& x)
     x.end();
 }
 
-// Run properties of a text level: size in hundredths of a point, the theme's colour and
-// its major (titles) or minor (everything else) font.
-void levelRunProperties(XmlPart& x, int size, bool majorFont)
+void levelRunProperties(XmlPart& x, int size, bool majorFont, const LookColour& colour)
 {
     const QString font = majorFont ? u"+mj-"_s : u"+mn-"_s;
     x.start(u"a:defRPr"_s, {{u"sz"_s, number(size)}, {u"kern"_s, u"1200"_s}});
-    solidSchemeFill(x, u"tx1"_s);
+    solidFill(x, colour);
     x.empty(u"a:latin"_s, {{u"typeface"_s, font + u"lt"_s}});
     x.empty(u"a:ea"_s, {{u"typeface"_s, font + u"ea"_s}});
     x.empty(u"a:cs"_s, {{u"typeface"_s, font + u"cs"_s}});
@@ -226,8 +267,6 @@ void levelParagraphStart(XmlPart& x, int level, qint64 marginLeft, qint64 indent
              {u"hangingPunct"_s, u"1"_s}});
 }
 
-// Nine plain levels of 18 point text, each indented half an inch more: the text outside
-// placeholders.
 void plainTextLevels(XmlPart& x)
 {
     x.start(u"a:defPPr"_s);
