@@ -260,8 +260,11 @@ void panelShape(XmlPart& x, const presentation::SlideLook& look,
                         {u"fmla"_s, u"val "_s + number(cornerGuide(panel.cornerRadius, box))}});
     x.end();
     x.end();
-    const float opacity = std::clamp(1.0f - panel.transparency, 0.0f, 1.0f);
-    solidFill(x, lookColour(look, panel.colour), int(std::lround(double(opacity) * 100000.0)));
+    // Up to a whole percent: applications that keep a fill's transparency in whole percents
+    // (LibreOffice) would otherwise round some panels clearer than the text needs.
+    const double opacity = std::clamp(1.0 - double(panel.transparency), 0.0, 1.0);
+    const int alpha = int(std::ceil(opacity * 100.0 - 1e-4)) * 1000;
+    solidFill(x, lookColour(look, panel.colour), alpha);
     x.start(u"a:ln"_s);
     x.empty(u"a:noFill"_s);
     x.end();

@@ -162,7 +162,7 @@ QList<TreeShape> treeShapes(const QByteArray& xml)
             return attributes.value(QLatin1String(attribute)).toString();
         };
         if (name == u"p:sp") {
-            shapes.append({});
+            shapes.append(TreeShape{});
             continue;
         }
         if (shapes.isEmpty())
@@ -593,10 +593,10 @@ void PackagePartsTest::lookColours()
                         R"(</a:clrScheme>)"));
 
     const QByteArray master = findPart(parts, u"ppt/slideMasters/slideMaster1.xml"_s)->data;
-    QVERIFY2(master.contains(colourMap + R"(accent1="accent1" accent2="accent2" )"
-                                         R"(accent3="accent3" accent4="accent4" )"
-                                         R"(accent5="accent5" accent6="accent6" )"
-                                         R"(hlink="hlink" folHlink="folHlink"/>)"),
+    QVERIFY2(master.contains(QByteArray(colourMap + R"(accent1="accent1" accent2="accent2" )"
+                                                    R"(accent3="accent3" accent4="accent4" )"
+                                                    R"(accent5="accent5" accent6="accent6" )"
+                                                    R"(hlink="hlink" folHlink="folHlink"/>)")),
              master.constData());
     // The title's one level and all nine of the body take their colours; other text keeps
     // the theme's text colour.
@@ -647,7 +647,7 @@ void PackagePartsTest::panelsSitBehindThePlaceholders()
     look.panels = {{presentation::ppLayoutText, SlideLook::Role::Body, 0.05f, 0.233f, 0.9f, 0.66f,
                     0xF0F4F8, 0.25f, 0.03f},
                    {presentation::ppLayoutTitle, SlideLook::Role::Title, 0.075f, 0.31f, 0.85f,
-                    0.21f, 0x123456, 0.6f, 0.1f},
+                    0.21f, 0x123456, 0.447f, 0.1f},
                    {presentation::ppLayoutText, SlideLook::Role::Title, 0.05f, 0.04f, 0.9f, 0.167f,
                     0x201810, 0.0f, 0.5f}};
     const std::vector<PackagePart> parts =
@@ -662,7 +662,8 @@ void PackagePartsTest::panelsSitBehindThePlaceholders()
     // A tenth of the height is a tenth of the shorter side.
     QCOMPARE(titleSlide[0].guide, u"adj val 10000"_s);
     QCOMPARE(titleSlide[0].colour, u"563412"_s);
-    QCOMPARE(titleSlide[0].alpha, 40000);
+    // 55.3 % opaque, up to a whole percent: never clearer where percents are all there is.
+    QCOMPARE(titleSlide[0].alpha, 56000);
     QVERIFY(!titleSlide[0].outline);
 
     const QList<TreeShape> contentSlide =
