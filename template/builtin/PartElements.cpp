@@ -1,6 +1,6 @@
 #include "template/builtin/PartElements.h"
 
-#include "template/builtin/PngEncoder.h"
+#include "template/builtin/PictureEncoder.h"
 
 #include <cmath>
 
@@ -14,6 +14,7 @@ const QString nsP = u"http://schemas.openxmlformats.org/presentationml/2006/main
 const QString xmlPartType = u"application/vnd.openxmlformats-officedocument."_s;
 const QString relationshipsType = u"application/vnd.openxmlformats-package.relationships+xml"_s;
 const QString pngType = u"image/png"_s;
+const QString jpegType = u"image/jpeg"_s;
 const QString themeName = u"Vellomark"_s;
 const QString fontName = u"Arial"_s;
 
@@ -59,12 +60,15 @@ QString MediaParts::nameOf(const BackgroundFill& fill)
 {
     if (!showsPicture(fill))
         return {};
-    const auto found = m_names.find(fill.picture.get());
-    if (found != m_names.end())
-        return found->second;
-    const QString name = u"image"_s + number(qint64(m_pictures.size()) + 1) + u".png"_s;
-    m_names.emplace(fill.picture.get(), name);
-    m_pictures.push_back(fill.picture.get());
+    const auto found = m_indexes.find(fill.picture.get());
+    if (found != m_indexes.end())
+        return m_pictures[found->second].name;
+    EncodedPicture encoded = encodePicture(*fill.picture);
+    const bool jpeg = encoded.format == PictureFormat::Jpeg;
+    const QString name =
+        u"image"_s + number(qint64(m_pictures.size()) + 1) + (jpeg ? u".jpeg"_s : u".png"_s);
+    m_indexes.emplace(fill.picture.get(), m_pictures.size());
+    m_pictures.push_back({name, jpeg ? jpegType : pngType, std::move(encoded.data)});
     return name;
 }
 
@@ -78,9 +82,8 @@ QString MediaParts::relationship(const BackgroundFill& fill, Relationships& rela
 
 void MediaParts::append(std::vector<PackagePart>& parts) const
 {
-    for (const QImage* picture : m_pictures)
-        parts.push_back(
-            {u"ppt/media/"_s + m_names.at(picture), pngType, encodePng(*picture), false});
+    for (const Picture& picture : m_pictures)
+        parts.push_back({u"ppt/media/"_s + picture.name, picture.contentType, picture.data, false});
 }
 
 namespace {

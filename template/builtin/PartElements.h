@@ -24,6 +24,7 @@ extern const QString nsP;
 extern const QString xmlPartType;
 extern const QString relationshipsType;
 extern const QString pngType;
+extern const QString jpegType;
 extern const QString themeName;
 extern const QString fontName;
 
@@ -50,11 +51,13 @@ private:
     std::vector<std::pair<QString, QString>> m_relationships; // type, target
 };
 
-// Each distinct picture once, named in the order the master and the slides show them.
+// Each distinct picture once, named in the order the master and the slides show them, as a
+// PNG or, for a photograph, a JPEG.
 class MediaParts
 {
 public:
-    // The picture's part name ("image1.png") when the fill shows one, else empty.
+    // The picture's part name ("image1.png", "image2.jpeg") when the fill shows one, else
+    // empty. A picture is encoded when it is first named.
     QString nameOf(const BackgroundFill& fill);
     // The id of the fill's picture among the part's relationships, added when the fill
     // shows one; else empty.
@@ -62,8 +65,14 @@ public:
     void append(std::vector<PackagePart>& parts) const;
 
 private:
-    std::map<const QImage*, QString> m_names;
-    std::vector<const QImage*> m_pictures;
+    struct Picture
+    {
+        QString name;
+        QString contentType;
+        QByteArray data;
+    };
+    std::map<const QImage*, std::size_t> m_indexes;
+    std::vector<Picture> m_pictures;
 };
 
 // A placeholder's box, in EMU.

@@ -80,8 +80,8 @@ inline QImage photoLikePicture(int width, int height, double brightness = 1.0, q
         return (top + (bottom - top) * ty) * o.strength;
     };
     std::vector<Octave> light;
-    for (int cell = 512, k = 0; cell >= 4; cell /= 2, ++k)
-        light.push_back(octave(cell, 1.2 * std::pow(0.62, k)));
+    for (int cell = 512, k = 0; cell >= 2; cell /= 2, ++k)
+        light.push_back(octave(cell, 0.9 * std::pow(0.74, k)));
     const Octave hue = octave(700, 1.0);
     const Octave warmth = octave(900, 1.0);
 
@@ -98,9 +98,9 @@ inline QImage photoLikePicture(int width, int height, double brightness = 1.0, q
             const auto channel = [&](double shift, int g) {
                 return std::clamp(int(255.0 * l * (1.0 + shift)) + g, 0, 255);
             };
-            row[x] = qRgb(channel(0.5 * w, int(grain & 3) - 1),
-                          channel(0.3 * h, int((grain >> 2) & 3) - 1),
-                          channel(-0.5 * w - 0.3 * h, int((grain >> 4) & 3) - 1));
+            row[x] = qRgb(channel(0.5 * w, int(grain % 5) - 2),
+                          channel(0.3 * h, int((grain >> 8) % 5) - 2),
+                          channel(-0.5 * w - 0.3 * h, int((grain >> 16) % 5) - 2));
         }
     }
     return picture;
