@@ -233,6 +233,9 @@ int cornerGuide(float cornerRadius, const Box& box)
     return int(std::lround(std::clamp(guide, 0.0, 50000.0)));
 }
 
+// Percentage points of opacity a panel gets beyond the look's least (see panelShape).
+constexpr int panelHeadroom = 2;
+
 // A rounded rectangle behind a placeholder's text: drawn on the layout, not a placeholder,
 // filled with the panel's colour at its opacity, without an outline.
 void panelShape(XmlPart& x, const presentation::SlideLook& look,
@@ -260,10 +263,14 @@ void panelShape(XmlPart& x, const presentation::SlideLook& look,
                         {u"fmla"_s, u"val "_s + number(cornerGuide(panel.cornerRadius, box))}});
     x.end();
     x.end();
-    // Up to a whole percent: applications that keep a fill's transparency in whole percents
-    // (LibreOffice) would otherwise round some panels clearer than the text needs.
+    // The look's opacity is the least at which the text just reaches 4.5:1 over the
+    // picture's own pixels. Rendered, a level or so moves: a photograph stored as JPEG,
+    // 8-bit compositing, and applications that keep a fill's transparency in whole percents
+    // (LibreOffice rounds 44.7 % to 45 %). So the panel goes two points more opaque, in
+    // whole percents, which no one sees and which keeps the text above 4.5:1.
     const double opacity = std::clamp(1.0 - double(panel.transparency), 0.0, 1.0);
-    const int alpha = int(std::ceil(opacity * 100.0 - 1e-4)) * 1000;
+    const int percent = opacity > 0 ? int(std::ceil(opacity * 100.0 - 1e-4)) + panelHeadroom : 0;
+    const int alpha = std::min(percent, 100) * 1000;
     solidFill(x, lookColour(look, panel.colour), alpha);
     x.start(u"a:ln"_s);
     x.empty(u"a:noFill"_s);

@@ -662,8 +662,9 @@ void PackagePartsTest::panelsSitBehindThePlaceholders()
     // A tenth of the height is a tenth of the shorter side.
     QCOMPARE(titleSlide[0].guide, u"adj val 10000"_s);
     QCOMPARE(titleSlide[0].colour, u"563412"_s);
-    // 55.3 % opaque, up to a whole percent: never clearer where percents are all there is.
-    QCOMPARE(titleSlide[0].alpha, 56000);
+    // 55.3 % opaque: up to a whole percent, and two points more to keep the text's contrast
+    // when rendered.
+    QCOMPARE(titleSlide[0].alpha, 58000);
     QVERIFY(!titleSlide[0].outline);
 
     const QList<TreeShape> contentSlide =
@@ -675,7 +676,7 @@ void PackagePartsTest::panelsSitBehindThePlaceholders()
     QCOMPARE(contentSlide[0].guide, u"adj val 3000"_s);
     // The light panel is the background colour of the light picture's map.
     QCOMPARE(contentSlide[0].colour, u"bg1"_s);
-    QCOMPARE(contentSlide[0].alpha, 75000);
+    QCOMPARE(contentSlide[0].alpha, 77000);
     // Opaque, and rounded to a half of its height: as round as a rectangle gets.
     QCOMPARE(contentSlide[1].guide, u"adj val 50000"_s);
     QCOMPARE(contentSlide[1].colour, u"tx1"_s);
