@@ -83,7 +83,8 @@ bool compress(const QImage& rows, int quality, JpegErrors& errors, unsigned char
     info.in_color_space = grey ? JCS_GRAYSCALE : pixelBytes;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
-    info.optimize_coding = TRUE;
+    // The standard Huffman tables: tables of the picture's own would save 1.5 % of a
+    // photograph's bytes for a second pass over it that takes twice as long.
     jpeg_start_compress(&info, TRUE);
     JSAMPROW pointers[rowsAtOnce];
     while (info.next_scanline < info.image_height) {

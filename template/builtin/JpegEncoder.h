@@ -5,7 +5,7 @@
 
 namespace vellomark::builtin {
 
-// A baseline JPEG of the picture at the quality (1 to 100), Huffman tables optimised for it:
+// A baseline JPEG of the picture at the quality (1 to 100), with the standard Huffman tables:
 // greyscale when the picture is Format_Grayscale8, else colour with its chroma at half
 // resolution each way. Alpha is dropped. Throws std::invalid_argument for a null picture
 // and std::runtime_error when the JPEG library fails.

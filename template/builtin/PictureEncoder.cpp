@@ -21,10 +21,12 @@ constexpr double leastJpegSaving = 1024.0 * 1024.0;
 // the PNG's bytes.
 constexpr double jpegShareOfPng = 0.7;
 
-// The sample: bands of 16 rows (the height of a JPEG's colour blocks, so no block spans two
-// bands), one band in every eight, spread over the picture's height.
+// The samples: bands of 16 rows (the height of a JPEG's colour blocks, so no block spans
+// two bands), spread over the picture's height. The JPEG's quality is tried on one band in
+// every eight; the PNG, which takes longer to make, is measured on one in sixteen.
 constexpr int bandRows = 16;
-constexpr int bandEvery = 8;
+constexpr int jpegBandEvery = 8;
+constexpr int pngBandEvery = 16;
 
 // The sample's quality must reach a little more than the whole picture has to, since the
 // rows left out may be harder.
@@ -57,15 +59,15 @@ QImage encoderRows(const QImage& picture)
     return picture.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage rowSample(const QImage& rows)
+// One band of rows in every `every`, the middle one of each run.
+QImage rowSample(const QImage& rows, int every)
 {
-    const int bands = rows.height() / bandRows;
-    const int taken = std::max(1, bands / bandEvery);
+    const int bands = std::max(1, rows.height() / bandRows);
+    const int taken = std::max(1, bands / every);
     QImage sample(rows.width(), taken * bandRows, rows.format());
     const qsizetype rowBytes = qsizetype(rows.width()) * (rows.depth() / 8);
     for (int i = 0; i < taken; ++i) {
-        // The middle band of each eighth.
-        const int band = std::min(bands - 1, i * bandEvery + bandEvery / 2);
+        const int band = std::min(bands - 1, i * every + every / 2);
         for (int r = 0; r < bandRows; ++r)
             std::memcpy(sample.scanLine(i * bandRows + r), rows.constScanLine(band * bandRows + r),
                         size_t(rowBytes));
@@ -120,16 +122,19 @@ EncodedPicture encodePicture(const QImage& picture)
     if (3.0 * picture.width() * picture.height() < leastJpegSaving || anyTranslucentPixel(picture))
         return png(picture);
 
+    // What the samples' files take, in proportion to the whole picture.
     const QImage rows = encoderRows(picture);
-    const QImage sample = rowSample(rows);
-    // What the sample's files take, in proportion to the whole picture.
-    const double scale = double(rows.height()) / sample.height();
-    const double samplePng = double(encodePng(sample).size());
-    if (samplePng * scale < leastJpegSaving)
+    const QImage pngSample = rowSample(rows, pngBandEvery);
+    const double pngEstimate =
+        double(encodePng(pngSample).size()) * rows.height() / pngSample.height();
+    if (pngEstimate < leastJpegSaving)
         return png(rows);
-    const std::optional<Trial> trial = sampleQuality(sample);
-    if (!trial || double(trial->size) > jpegShareOfPng * samplePng ||
-        (samplePng - double(trial->size)) * scale < leastJpegSaving)
+    const QImage jpegSample = rowSample(rows, jpegBandEvery);
+    const std::optional<Trial> trial = sampleQuality(jpegSample);
+    if (!trial)
+        return png(rows);
+    const double jpegEstimate = double(trial->size) * rows.height() / jpegSample.height();
+    if (jpegEstimate > jpegShareOfPng * pngEstimate || pngEstimate - jpegEstimate < leastJpegSaving)
         return png(rows);
 
     // The whole picture is checked too; a few more steps of quality where the sample missed
