@@ -390,6 +390,9 @@ void RenderingTest::textIsReadableOnThePicture()
     builder.click();
     QVERIFY2(builder.reporter.reports.isEmpty(), qPrintable(builder.reporter.text()));
     QCOMPARE(notifier->failures(), QStringList());
+    bool skipped = false;
+    const QString problems = builtin::test::validatorProblems(potx, skipped);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
     QVERIFY(addSampleText(potx));
 
     // The rendered text lands on the picture's own grid of blocks.
