@@ -22,8 +22,15 @@ echo "== A person's own picture fitted to the slide (target: median <= 150 ms fo
 "$build/bench/bench_picture"
 echo "== Theme of a picture (target: median <= 10 ms)"
 "$build/bench/bench_theme"
-echo "== Built-in engine parts"
+echo "== Built-in engine parts (target: choosePhotoFormat and photoToTemplate well under 300 ms)"
 "$build/bench/builtin/bench_builtin"
+echo "== A 24-megapixel photograph to a 16:9 template (target: <= 1.5 MB, peak memory <= 250 MB)"
+photo=$(mktemp -d)
+"$build/bench/builtin/bench_builtin" --make-photo "$photo/photo.jpg"
+for _ in 1 2 3; do
+    "$build/bench/builtin/bench_builtin" --export-photo "$photo/photo.jpg" "$photo/photo.potx"
+done
+rm -rf "$photo"
 echo "== vellomark --export against pptxgenjs (target: ours <= 0.3 x theirs), 4:3 and 16:9"
 for slides in 4:3 16:9; do
     python3 bench/peers/compare-export.py "$build/app/vellomark" "$rounds" --slides "$slides"

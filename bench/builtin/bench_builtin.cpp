@@ -1,18 +1,38 @@
+// Speed of the built-in engine: PNG and JPEG encoding and the choice between them, the
+// whole package, and one click from the picture file to the template on disk, for a busy
+// picture, the 39 backgrounds and a person's photograph fitted to a 16:9 slide.
+//
+//   bench_builtin [benchmark options]
+//   bench_builtin --make-photo FILE.jpg      a 24-megapixel made-up photograph, as a camera
+//                                            makes it (6000 x 4000, JPEG quality 90)
+//   bench_builtin --export-photo FILE.jpg OUT.potx
+//                                            the photograph fitted to a 16:9 slide and made
+//                                            a template as --export does, once, in a process
+//                                            of its own: prints the time and peak memory
+
 #include "catalogue/BackgroundCatalogue.h"
 #include "catalogue/PictureStore.h"
+#include "picture/PictureFile.h"
 #include "template/builtin/BuiltinEngine.h"
 #include "template/builtin/Document.h"
+#include "template/builtin/JpegEncoder.h"
 #include "template/builtin/Packager.h"
+#include "template/builtin/PictureEncoder.h"
 #include "template/builtin/PngEncoder.h"
 #include "tests/template/builtin/TestPictures.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace vellomark;
@@ -77,6 +97,84 @@ void encodeBackgrounds(benchmark::State& state)
     state.counters["png_bytes"] = double(size);
 }
 
+// A person's photograph as the engine gets it on a 16:9 slide: 2933 x 1650. Its PNG takes
+// about 7.5 MB.
+const QImage& fittedPhoto()
+{
+    static const QImage photo = builtin::test::photoLikePicture(2933, 1650);
+    return photo;
+}
+
+// The choice between PNG and JPEG for the photograph: the sample's PNG and JPEG tries, the
+// whole JPEG and its check.
+void choosePhotoFormat(benchmark::State& state)
+{
+    const QImage& photo = fittedPhoto();
+    builtin::EncodedPicture encoded;
+    for (auto _ : state) {
+        encoded = builtin::encodePicture(photo);
+        benchmark::DoNotOptimize(encoded.data.constData());
+    }
+    state.counters["jpeg"] = encoded.format == builtin::PictureFormat::Jpeg ? 1 : 0;
+    state.counters["bytes"] = double(encoded.data.size());
+    state.counters["quality"] = encoded.jpegQuality;
+}
+
+// The same choice for every background, which all stay PNG: what the choice adds to the
+// PNG alone (encodeBackgrounds at level 2).
+void chooseBackgroundFormats(benchmark::State& state)
+{
+    std::vector<QImage> pictures;
+    PictureLibrary library(0);
+    for (int number = 1; number <= kBackgroundCount; ++number) {
+        const QImage picture = library.picture(number, SlideShape::Widescreen);
+        pictures.push_back(picture.format() == QImage::Format_Grayscale8
+                               ? picture
+                               : picture.convertToFormat(QImage::Format_RGB32));
+    }
+    int jpegs = 0;
+    for (auto _ : state) {
+        jpegs = 0;
+        for (const QImage& picture : pictures)
+            jpegs += builtin::encodePicture(picture).format == builtin::PictureFormat::Jpeg;
+    }
+    state.counters["jpegs"] = jpegs;
+}
+
+// The photograph encoded whole one way: as PNG, or as one JPEG of the quality.
+void encodePhotoPng(benchmark::State& state)
+{
+    qint64 size = 0;
+    for (auto _ : state) {
+        const QByteArray png = builtin::encodePng(fittedPhoto());
+        size = png.size();
+    }
+    state.counters["bytes"] = double(size);
+}
+
+void encodePhotoJpeg(benchmark::State& state)
+{
+    qint64 size = 0;
+    double psnr = 0;
+    for (auto _ : state) {
+        const QByteArray jpeg = builtin::encodeJpeg(fittedPhoto(), int(state.range(0)));
+        size = jpeg.size();
+        state.PauseTiming();
+        psnr = builtin::jpegPsnr(jpeg, fittedPhoto());
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = double(size);
+    state.counters["psnr_db"] = psnr;
+}
+
+// Reading a JPEG back and holding it against the picture: the check of each try.
+void checkPhotoJpeg(benchmark::State& state)
+{
+    const QByteArray jpeg = builtin::encodeJpeg(fittedPhoto(), 85);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(builtin::jpegPsnr(jpeg, fittedPhoto()));
+}
+
 // The package as the engine writes it: the parts (with the PNG) zipped into a file.
 void writePackage(benchmark::State& state)
 {
@@ -98,37 +196,51 @@ void writePackage(benchmark::State& state)
 // The builder's sequence on the object model, from the picture file to the template in
 // the documents folder (fsync included); writing the BMP first when asked, as the builder
 // does on each click.
-void runClick(benchmark::State& state, bool writeBmp)
+void runSequence(const builtin::EngineSettings& settings, const QString& bmp)
+{
+    const auto presenter = builtin::makeBuiltinPresenter(settings);
+    auto app = presenter->createApplication();
+    auto created = app->presentations()->add(presentation::msoTrue);
+    created->setSlideSize(960.0f, 540.0f);
+    created->slides()->add(1, presentation::ppLayoutTitle);
+    created->slides()->add(2, presentation::ppLayoutText);
+    app->setVisible(presentation::msoTrue);
+    auto fill = app->activePresentation()->slideMaster()->background()->fill();
+    fill->userPicture(bmp.toStdString());
+    auto range = created->slides()->range();
+    range->setFollowMasterBackground(presentation::msoTrue);
+    range->setDisplayMasterShapes(presentation::msoTrue);
+    range.reset();
+    fill.reset();
+    created.reset();
+    app.reset(); // the template is written here
+}
+
+void runClick(benchmark::State& state, const QImage& picture, bool writeBmp)
 {
     QTemporaryDir dir;
-    const QImage picture = busyPicture(int(state.range(0)), int(state.range(1)));
     const QString bmp = dir.filePath(QStringLiteral("picture.bmp"));
     picture.save(bmp, "BMP");
     const QString folder = dir.filePath(QStringLiteral("Vellomark"));
-    const auto presenter = builtin::makeBuiltinPresenter(
-        builtin::EngineSettings{folder, {}, false, std::make_shared<SilentNotifier>()});
+    const builtin::EngineSettings settings{folder, {}, false, std::make_shared<SilentNotifier>()};
+    qint64 size = 0;
     for (auto _ : state) {
         if (writeBmp)
             picture.save(bmp, "BMP");
-        auto app = presenter->createApplication();
-        auto created = app->presentations()->add(presentation::msoTrue);
-        created->slides()->add(1, presentation::ppLayoutTitle);
-        created->slides()->add(2, presentation::ppLayoutText);
-        app->setVisible(presentation::msoTrue);
-        auto fill = app->activePresentation()->slideMaster()->background()->fill();
-        fill->userPicture(bmp.toStdString());
-        auto range = created->slides()->range();
-        range->setFollowMasterBackground(presentation::msoTrue);
-        range->setDisplayMasterShapes(presentation::msoTrue);
-        range.reset();
-        fill.reset();
-        created.reset();
-        app.reset(); // the template is written here
+        runSequence(settings, bmp);
 
         state.PauseTiming();
+        const QFileInfoList written = QDir(folder).entryInfoList(QDir::Files);
+        size = written.isEmpty() ? 0 : written.front().size();
         QDir(folder).removeRecursively();
         state.ResumeTiming();
     }
+    state.counters["template_bytes"] = double(size);
+}
+
+void runClick(benchmark::State& state, bool writeBmp)
+{
+    runClick(state, busyPicture(int(state.range(0)), int(state.range(1))), writeBmp);
 }
 
 void pictureFileToTemplate(benchmark::State& state)
@@ -139,6 +251,12 @@ void pictureFileToTemplate(benchmark::State& state)
 void clickToTemplate(benchmark::State& state)
 {
     runClick(state, true);
+}
+
+// The photograph fitted to a 16:9 slide, from the builder's bitmap to the template.
+void photoToTemplate(benchmark::State& state)
+{
+    runClick(state, fittedPhoto(), false);
 }
 
 void sizes(benchmark::internal::Benchmark* b)
@@ -160,10 +278,63 @@ BENCHMARK(encodeBackgrounds)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(writePackage)->Apply(sizes);
 BENCHMARK(pictureFileToTemplate)->Apply(sizes);
 BENCHMARK(clickToTemplate)->Apply(sizes);
+BENCHMARK(choosePhotoFormat)->Unit(benchmark::kMillisecond);
+BENCHMARK(chooseBackgroundFormats)->Unit(benchmark::kMillisecond);
+BENCHMARK(encodePhotoPng)->Unit(benchmark::kMillisecond);
+BENCHMARK(encodePhotoJpeg)->Arg(80)->Arg(90)->Unit(benchmark::kMillisecond);
+BENCHMARK(checkPhotoJpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(photoToTemplate)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+int makePhoto(const QString& file)
+{
+    const QImage photo = builtin::test::photoLikePicture(6000, 4000, 1.0, 24);
+    if (!photo.save(file, "JPEG", 90)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return 1;
+    }
+    std::printf("%s: 6000 x 4000, %lld bytes\n", qPrintable(file), QFileInfo(file).size());
+    return 0;
+}
+
+// What --export does with a person's photograph: read and fitted to the slide, written as
+// the builder's bitmap, and the engine's template made of it.
+int exportPhoto(const QString& photo, const QString& out)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const picture::FittedPicture fitted = picture::loadPicture(photo, picture::kTarget16x9);
+    if (!fitted.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(fitted.error));
+        return 1;
+    }
+    const qint64 loaded = timer.elapsed();
+    QTemporaryDir dir;
+    const QString bmp = dir.filePath(QStringLiteral("picture.bmp"));
+    fitted.image.save(bmp, "BMP");
+    const qint64 bitmap = timer.elapsed();
+    runSequence(builtin::EngineSettings::forFile(out, std::make_shared<SilentNotifier>()), bmp);
+    const qint64 done = timer.elapsed();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("photo read and fitted: %lld ms; bitmap written: %lld ms; engine to the "
+                "template: %lld ms; all: %lld ms\n",
+                loaded, bitmap - loaded, done - bitmap, done);
+    std::printf("template %lld bytes; peak memory %.1f MB\n", QFileInfo(out).size(),
+                double(usage.ru_maxrss) / 1024.0);
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--make-photo") == 0)
+        return makePhoto(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && std::strcmp(argv[1], "--export-photo") == 0)
+        return exportPhoto(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -15,7 +15,7 @@ std::vector<PackagePart> packageParts(const Document& document,
     parts.push_back({u"[Content_Types].xml"_s, {}, {}, true});
     appendPropertiesParts(parts, document, properties);
     appendPresentationParts(parts, document, kind);
-    appendThemePart(parts);
+    appendThemePart(parts, document);
     appendMasterParts(parts, document, media);
     appendSlideParts(parts, document, media);
     media.append(parts);

@@ -1,6 +1,6 @@
 #include "template/builtin/PartElements.h"
 
-#include "template/builtin/PngEncoder.h"
+#include "template/builtin/PictureEncoder.h"
 
 #include <cmath>
 
@@ -14,6 +14,7 @@ const QString nsP = u"http://schemas.openxmlformats.org/presentationml/2006/main
 const QString xmlPartType = u"application/vnd.openxmlformats-officedocument."_s;
 const QString relationshipsType = u"application/vnd.openxmlformats-package.relationships+xml"_s;
 const QString pngType = u"image/png"_s;
+const QString jpegType = u"image/jpeg"_s;
 const QString themeName = u"Vellomark"_s;
 const QString fontName = u"Arial"_s;
 
@@ -59,12 +60,15 @@ QString MediaParts::nameOf(const BackgroundFill& fill)
 {
     if (!showsPicture(fill))
         return {};
-    const auto found = m_names.find(fill.picture.get());
-    if (found != m_names.end())
-        return found->second;
-    const QString name = u"image"_s + number(qint64(m_pictures.size()) + 1) + u".png"_s;
-    m_names.emplace(fill.picture.get(), name);
-    m_pictures.push_back(fill.picture.get());
+    const auto found = m_indexes.find(fill.picture.get());
+    if (found != m_indexes.end())
+        return m_pictures[found->second].name;
+    EncodedPicture encoded = encodePicture(*fill.picture);
+    const bool jpeg = encoded.format == PictureFormat::Jpeg;
+    const QString name =
+        u"image"_s + number(qint64(m_pictures.size()) + 1) + (jpeg ? u".jpeg"_s : u".png"_s);
+    m_indexes.emplace(fill.picture.get(), m_pictures.size());
+    m_pictures.push_back({name, jpeg ? jpegType : pngType, std::move(encoded.data)});
     return name;
 }
 
@@ -78,9 +82,8 @@ QString MediaParts::relationship(const BackgroundFill& fill, Relationships& rela
 
 void MediaParts::append(std::vector<PackagePart>& parts) const
 {
-    for (const QImage* picture : m_pictures)
-        parts.push_back(
-            {u"ppt/media/"_s + m_names.at(picture), pngType, encodePng(*picture), false});
+    for (const Picture& picture : m_pictures)
+        parts.push_back({u"ppt/media/"_s + picture.name, picture.contentType, picture.data, false});
 }
 
 namespace {
@@ -125,6 +128,49 @@ void solidSchemeFill(XmlPart& x, const QString& value)
 {
     x.start(u"a:solidFill"_s);
     schemeColour(x, value);
+    x.end();
+}
+
+QString hexColour(std::int32_t automationColour)
+{
+    return QString::asprintf("%02X%02X%02X", unsigned(automationColour & 0xFF),
+                             unsigned((automationColour >> 8) & 0xFF),
+                             unsigned((automationColour >> 16) & 0xFF));
+}
+
+LookColour lookColour(const presentation::SlideLook& look, std::int32_t automationColour)
+{
+    const presentation::SlideLook::Scheme& scheme = look.scheme;
+    // What each name shows through the master's colour map, swapped for light text.
+    const std::pair<QString, std::int32_t> mapped[] = {
+        {u"tx1"_s, look.lightText ? scheme.light1 : scheme.dark1},
+        {u"bg1"_s, look.lightText ? scheme.dark1 : scheme.light1},
+        {u"tx2"_s, look.lightText ? scheme.light2 : scheme.dark2},
+        {u"bg2"_s, look.lightText ? scheme.dark2 : scheme.light2}};
+    for (const auto& [name, colour] : mapped) {
+        if ((colour & 0xFFFFFF) == (automationColour & 0xFFFFFF))
+            return {name, {}};
+    }
+    return {{}, hexColour(automationColour)};
+}
+
+LookColour themeTextColour()
+{
+    return {u"tx1"_s, {}};
+}
+
+void solidFill(XmlPart& x, const LookColour& colour, int alpha)
+{
+    x.start(u"a:solidFill"_s);
+    const QString element = colour.scheme.isEmpty() ? u"a:srgbClr"_s : u"a:schemeClr"_s;
+    const QString value = colour.scheme.isEmpty() ? colour.rgb : colour.scheme;
+    if (alpha < 100000) {
+        x.start(element, {{u"val"_s, value}});
+        x.empty(u"a:alpha"_s, {{u"val"_s, number(alpha)}});
+        x.end();
+    } else {
+        x.empty(element, {{u"val"_s, value}});
+    }
     x.end();
 }
 
@@ -199,13 +245,11 @@ void masterClrMapOverride(XmlPart& x)
     x.end();
 }
 
-// Run properties of a text level: size in hundredths of a point, the theme's colour and
-// its major (titles) or minor (everything else) font.
-void levelRunProperties(XmlPart& x, int size, bool majorFont)
+void levelRunProperties(XmlPart& x, int size, bool majorFont, const LookColour& colour)
 {
     const QString font = majorFont ? u"+mj-"_s : u"+mn-"_s;
     x.start(u"a:defRPr"_s, {{u"sz"_s, number(size)}, {u"kern"_s, u"1200"_s}});
-    solidSchemeFill(x, u"tx1"_s);
+    solidFill(x, colour);
     x.empty(u"a:latin"_s, {{u"typeface"_s, font + u"lt"_s}});
     x.empty(u"a:ea"_s, {{u"typeface"_s, font + u"ea"_s}});
     x.empty(u"a:cs"_s, {{u"typeface"_s, font + u"cs"_s}});
@@ -226,8 +270,6 @@ void levelParagraphStart(XmlPart& x, int level, qint64 marginLeft, qint64 indent
              {u"hangingPunct"_s, u"1"_s}});
 }
 
-// Nine plain levels of 18 point text, each indented half an inch more: the text outside
-// placeholders.
 void plainTextLevels(XmlPart& x)
 {
     x.start(u"a:defPPr"_s);

@@ -10,6 +10,7 @@
 #include "template/builtin/XmlPart.h"
 
 #include <QString>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <utility>
@@ -23,6 +24,7 @@ extern const QString nsP;
 extern const QString xmlPartType;
 extern const QString relationshipsType;
 extern const QString pngType;
+extern const QString jpegType;
 extern const QString themeName;
 extern const QString fontName;
 
@@ -49,11 +51,13 @@ private:
     std::vector<std::pair<QString, QString>> m_relationships; // type, target
 };
 
-// Each distinct picture once, named in the order the master and the slides show them.
+// Each distinct picture once, named in the order the master and the slides show them, as a
+// PNG or, for a photograph, a JPEG.
 class MediaParts
 {
 public:
-    // The picture's part name ("image1.png") when the fill shows one, else empty.
+    // The picture's part name ("image1.png", "image2.jpeg") when the fill shows one, else
+    // empty. A picture is encoded when it is first named.
     QString nameOf(const BackgroundFill& fill);
     // The id of the fill's picture among the part's relationships, added when the fill
     // shows one; else empty.
@@ -61,8 +65,14 @@ public:
     void append(std::vector<PackagePart>& parts) const;
 
 private:
-    std::map<const QImage*, QString> m_names;
-    std::vector<const QImage*> m_pictures;
+    struct Picture
+    {
+        QString name;
+        QString contentType;
+        QByteArray data;
+    };
+    std::map<const QImage*, std::size_t> m_indexes;
+    std::vector<Picture> m_pictures;
 };
 
 // A placeholder's box, in EMU.
@@ -92,6 +102,23 @@ QString layoutPartName(SlideLayout layout);
 
 void schemeColour(XmlPart& x, const QString& value);
 void solidSchemeFill(XmlPart& x, const QString& value);
+
+// "RRGGBB" for a colour as the object model passes it (0x00BBGGRR).
+QString hexColour(std::int32_t automationColour);
+
+// A colour of the look as a part refers to it: by the scheme colour that gives it through
+// the master's colour map (tx1, bg1, tx2 or bg2), so that a new colour scheme chosen in the
+// presentation application carries it along; else as the fixed colour.
+struct LookColour
+{
+    QString scheme; // empty: the fixed colour
+    QString rgb;    // RRGGBB
+};
+LookColour lookColour(const presentation::SlideLook& look, std::int32_t automationColour);
+// Text in the theme's own text colour, as a look without colours leaves it.
+LookColour themeTextColour();
+// A solid fill of the colour, at the opacity in thousandths of a percent (100000 opaque).
+void solidFill(XmlPart& x, const LookColour& colour, int alpha = 100000);
 void offsetAndExtent(XmlPart& x, const Box& box);
 void groupShapeProperties(XmlPart& x);
 void placeholderShapeName(XmlPart& x, Placeholder placeholder, int shapeId);
@@ -101,7 +128,8 @@ void masterClrMapOverride(XmlPart& x);
 
 // Run properties of a text level: size in hundredths of a point, the theme's colour and
 // its major (titles) or minor (everything else) font.
-void levelRunProperties(XmlPart& x, int size, bool majorFont);
+void levelRunProperties(XmlPart& x, int size, bool majorFont,
+                        const LookColour& colour = themeTextColour());
 // Opens a text level's paragraph properties; an indent of 0 is not written.
 void levelParagraphStart(XmlPart& x, int level, qint64 marginLeft, qint64 indent,
                          const QString& align);

@@ -21,10 +21,11 @@ QByteArray contentTypesPart(const std::vector<PackagePart>& parts);
 void appendPresentationParts(std::vector<PackagePart>& parts, const Document& document,
                              PackageKind kind);
 
-// The theme: colours, fonts and formats.
-void appendThemePart(std::vector<PackagePart>& parts);
+// The theme: colours (the look's, when the document has one), fonts and formats.
+void appendThemePart(std::vector<PackagePart>& parts, const Document& document);
 
-// The slide master and its two layouts, with their relationships.
+// The slide master and its two layouts, with their relationships; with a look, its colour
+// map and text colours, and the panels on the layouts behind their placeholders.
 void appendMasterParts(std::vector<PackagePart>& parts, const Document& document,
                        MediaParts& media);
 

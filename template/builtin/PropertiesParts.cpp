@@ -4,6 +4,7 @@
 #include "template/builtin/PartWriters.h"
 
 #include <QTimeZone>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -119,16 +120,19 @@ QByteArray contentTypesPart(const std::vector<PackagePart>& parts)
     XmlPart x;
     x.start(u"Types"_s,
             {{u"xmlns"_s, u"http://schemas.openxmlformats.org/package/2006/content-types"_s}});
-    bool anyPng = false;
-    for (const PackagePart& part : parts)
-        anyPng = anyPng || part.contentType == pngType;
-    if (anyPng)
+    const auto any = [&parts](const QString& type) {
+        return std::any_of(parts.begin(), parts.end(),
+                           [&type](const PackagePart& part) { return part.contentType == type; });
+    };
+    if (any(pngType))
         x.empty(u"Default"_s, {{u"Extension"_s, u"png"_s}, {u"ContentType"_s, pngType}});
+    if (any(jpegType))
+        x.empty(u"Default"_s, {{u"Extension"_s, u"jpeg"_s}, {u"ContentType"_s, jpegType}});
     x.empty(u"Default"_s, {{u"Extension"_s, u"rels"_s}, {u"ContentType"_s, relationshipsType}});
     x.empty(u"Default"_s, {{u"Extension"_s, u"xml"_s}, {u"ContentType"_s, u"application/xml"_s}});
     for (const PackagePart& part : parts) {
         if (part.contentType.isEmpty() || part.contentType == pngType ||
-            part.contentType == relationshipsType)
+            part.contentType == jpegType || part.contentType == relationshipsType)
             continue;
         x.empty(u"Override"_s,
                 {{u"PartName"_s, u'/' + part.name}, {u"ContentType"_s, part.contentType}});

@@ -15,7 +15,23 @@ void themeColour(XmlPart& x, const QString& name, const QString& rgb)
     x.end();
 }
 
-void colourScheme(XmlPart& x)
+// The look's twelve colours, in the order the theme lists them.
+void colourScheme(XmlPart& x, const presentation::SlideLook::Scheme& scheme)
+{
+    x.start(u"a:clrScheme"_s, {{u"name"_s, themeName}});
+    themeColour(x, u"dk1"_s, hexColour(scheme.dark1));
+    themeColour(x, u"lt1"_s, hexColour(scheme.light1));
+    themeColour(x, u"dk2"_s, hexColour(scheme.dark2));
+    themeColour(x, u"lt2"_s, hexColour(scheme.light2));
+    for (std::size_t i = 0; i < scheme.accents.size(); ++i)
+        themeColour(x, u"accent"_s + number(qint64(i) + 1), hexColour(scheme.accents[i]));
+    themeColour(x, u"hlink"_s, hexColour(scheme.hyperlink));
+    themeColour(x, u"folHlink"_s, hexColour(scheme.followedHyperlink));
+    x.end();
+}
+
+// The theme's own colours, for a template without a look.
+void plainColourScheme(XmlPart& x)
 {
     x.start(u"a:clrScheme"_s, {{u"name"_s, themeName}});
     themeColour(x, u"dk1"_s, u"000000"_s);
@@ -134,12 +150,15 @@ void formatScheme(XmlPart& x)
     x.end();
 }
 
-QByteArray themePart()
+QByteArray themePart(const Document& document)
 {
     XmlPart x;
     x.start(u"a:theme"_s, {{u"xmlns:a"_s, nsA}, {u"name"_s, themeName}});
     x.start(u"a:themeElements"_s);
-    colourScheme(x);
+    if (document.look)
+        colourScheme(x, document.look->scheme);
+    else
+        plainColourScheme(x);
     fontScheme(x);
     formatScheme(x);
     x.end();
@@ -151,9 +170,10 @@ QByteArray themePart()
 
 } // namespace
 
-void appendThemePart(std::vector<PackagePart>& parts)
+void appendThemePart(std::vector<PackagePart>& parts, const Document& document)
 {
-    parts.push_back({u"ppt/theme/theme1.xml"_s, xmlPartType + u"theme+xml"_s, themePart(), true});
+    parts.push_back(
+        {u"ppt/theme/theme1.xml"_s, xmlPartType + u"theme+xml"_s, themePart(document), true});
 }
 
 } // namespace vellomark::builtin::parts

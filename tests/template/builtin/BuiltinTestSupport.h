@@ -147,12 +147,15 @@ inline QByteArray entryData(const std::vector<ZipEntry>& entries, const QString&
     return {};
 }
 
-// The slide master's picture as the package stores it, as 32-bit pixels; null when the
-// package has none or it cannot be decoded.
+// The slide master's picture as the package stores it (a PNG, or a photograph's JPEG), as
+// 32-bit pixels; null when the package has none or it cannot be decoded.
 inline QImage masterPicture(const std::vector<ZipEntry>& entries)
 {
-    const QImage stored =
+    QImage stored =
         QImage::fromData(entryData(entries, QStringLiteral("ppt/media/image1.png")), "PNG");
+    if (stored.isNull())
+        stored =
+            QImage::fromData(entryData(entries, QStringLiteral("ppt/media/image1.jpeg")), "JPEG");
     return stored.isNull() ? stored : stored.convertToFormat(QImage::Format_RGB32);
 }
 

@@ -13,11 +13,14 @@
 #include <set>
 #include <thread>
 
+using namespace vellomark;
 using namespace vellomark::builtin;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(vellomark::builtin::BackgroundFill)
+Q_DECLARE_METATYPE(vellomark::builtin::SlideSize)
 Q_DECLARE_METATYPE(vellomark::builtin::Document)
+Q_DECLARE_METATYPE(vellomark::presentation::SlideLook)
 
 class PackagePartsTest : public QObject
 {
@@ -35,6 +38,10 @@ private slots:
     void slideWithItsOwnBackground();
     void writtenFilesPassTheValidator_data();
     void writtenFilesPassTheValidator();
+    void lookColours_data();
+    void lookColours();
+    void panelsSitBehindThePlaceholders_data();
+    void panelsSitBehindThePlaceholders();
 };
 
 namespace {
@@ -83,6 +90,104 @@ QByteArray backgroundElement(const QByteArray& xml)
     const qsizetype from = xml.indexOf("<p:bg>");
     const qsizetype to = xml.indexOf("</p:bg>");
     return from < 0 || to < 0 ? QByteArray() : xml.mid(from, to + 7 - from);
+}
+
+// The text from the first `from` to the end of the first `to` after it, or empty.
+QByteArray between(const QByteArray& xml, const QByteArray& from, const QByteArray& to)
+{
+    const qsizetype start = xml.indexOf(from);
+    const qsizetype end = start < 0 ? -1 : xml.indexOf(to, start);
+    return end < 0 ? QByteArray() : xml.mid(start, end + to.size() - start);
+}
+
+using presentation::SlideLook;
+
+// A look with colours that tell every scheme slot apart: dk1 101820, lt1 F8F4F0, dk2 203040,
+// lt2 F0E0D0 (the object model's 0x00BBGGRR turned round).
+SlideLook schemeLook(bool lightText)
+{
+    SlideLook look;
+    look.scheme.dark1 = 0x201810;
+    look.scheme.light1 = 0xF0F4F8;
+    look.scheme.dark2 = 0x403020;
+    look.scheme.light2 = 0xD0E0F0;
+    look.scheme.accents = {0x0000C0, 0x00A000, 0x800000, 0x00C0C0, 0xC000C0, 0xC0C000};
+    look.scheme.hyperlink = 0x804000;
+    look.scheme.followedHyperlink = 0x400080;
+    look.lightText = lightText;
+    look.titleColour = lightText ? look.scheme.light1 : look.scheme.dark1;
+    look.bodyColour = look.titleColour;
+    return look;
+}
+
+Document lookDocument(const SlideLook& look, const SlideSize& size = standardSlideSize)
+{
+    Document document = fixedDocument();
+    document.look = look;
+    document.slideSize = size;
+    return document;
+}
+
+QByteArray solidFill(const char* colour)
+{
+    return QByteArray("<a:solidFill>") + colour + "</a:solidFill>";
+}
+
+// One shape of a part's shape tree, as far as the panels' tests look at it.
+struct TreeShape
+{
+    bool placeholder = false;
+    QRect box; // EMU
+    QString geometry;
+    QString guide;
+    QString colour; // the fill's srgbClr or schemeClr value
+    int alpha = 100000;
+    bool outline = true; // false: a:ln holds a:noFill
+};
+
+QList<TreeShape> treeShapes(const QByteArray& xml)
+{
+    QList<TreeShape> shapes;
+    QXmlStreamReader reader(xml);
+    bool inLine = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isEndElement() && reader.qualifiedName() == u"a:ln")
+            inLine = false;
+        if (!reader.isStartElement())
+            continue;
+        const QStringView name = reader.qualifiedName();
+        const QXmlStreamAttributes attributes = reader.attributes();
+        const auto value = [&](const char* attribute) {
+            return attributes.value(QLatin1String(attribute)).toString();
+        };
+        if (name == u"p:sp") {
+            shapes.append(TreeShape{});
+            continue;
+        }
+        if (shapes.isEmpty())
+            continue;
+        TreeShape& shape = shapes.back();
+        if (name == u"p:ph")
+            shape.placeholder = true;
+        else if (name == u"a:off")
+            shape.box.moveTo(value("x").toInt(), value("y").toInt());
+        else if (name == u"a:ext")
+            shape.box.setSize(QSize(value("cx").toInt(), value("cy").toInt()));
+        else if (name == u"a:prstGeom")
+            shape.geometry = value("prst");
+        else if (name == u"a:gd")
+            shape.guide = value("name") + u' ' + value("fmla");
+        else if ((name == u"a:srgbClr" || name == u"a:schemeClr") && !inLine)
+            shape.colour = value("val");
+        else if (name == u"a:alpha")
+            shape.alpha = value("val").toInt();
+        else if (name == u"a:ln")
+            inLine = true;
+        else if (name == u"a:noFill" && inLine)
+            shape.outline = false;
+    }
+    return shapes;
 }
 
 } // namespace
@@ -381,6 +486,17 @@ void PackagePartsTest::writtenFilesPassTheValidator_data()
         slide.background = document.masterBackground;
     }
     QTest::newRow("slides with their own background") << document << u"own.potx"_s;
+
+    SlideLook look = schemeLook(true);
+    look.textColours = {{presentation::ppLayoutTitle, SlideLook::Role::Body, 0x123456},
+                        {presentation::ppLayoutText, SlideLook::Role::Title, 0xF0F4F8}};
+    look.panels = {{presentation::ppLayoutTitle, SlideLook::Role::Title, 0.075f, 0.31f, 0.85f,
+                    0.21f, 0x201810, 0.3f, 0.1f},
+                   {presentation::ppLayoutText, SlideLook::Role::Body, 0.05f, 0.233f, 0.9f, 0.66f,
+                    0x0000C0, 0.0f, 0.03f}};
+    document = lookDocument(look, widescreenSlideSize);
+    document.masterBackground.picture = std::make_shared<const QImage>(picture);
+    QTest::newRow("a dark picture's look, with panels") << document << u"look.potx"_s;
 }
 
 void PackagePartsTest::writtenFilesPassTheValidator()
@@ -401,6 +517,187 @@ void PackagePartsTest::writtenFilesPassTheValidator()
     if (skipped)
         QSKIP("xmllint is not installed (Debian: libxml2-utils); the schemas cannot be checked");
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+void PackagePartsTest::lookColours_data()
+{
+    QTest::addColumn<SlideLook>("look");
+    QTest::addColumn<QByteArray>("colourMap");
+    QTest::addColumn<QByteArray>("titleFill");
+    QTest::addColumn<QByteArray>("bodyFill");
+    QTest::addColumn<QString>("overridden"); // the layout part whose placeholder differs
+    QTest::addColumn<QByteArray>("overrideStyle");
+
+    const QByteArray plainMap = R"(<p:clrMap bg1="lt1" tx1="dk1" bg2="lt2" tx2="dk2" )";
+    const QByteArray swappedMap = R"(<p:clrMap bg1="dk1" tx1="lt1" bg2="dk2" tx2="lt2" )";
+
+    // A light picture: dark text, and the content layout's body, over a dark patch, light.
+    SlideLook look = schemeLook(false);
+    look.textColours = {{presentation::ppLayoutText, SlideLook::Role::Body, 0xF0F4F8}};
+    QTest::newRow("light picture")
+        << look << plainMap << solidFill(R"(<a:schemeClr val="tx1"/>)")
+        << solidFill(R"(<a:schemeClr val="tx1"/>)") << u"ppt/slideLayouts/slideLayout2.xml"_s
+        << QByteArray("<a:lstStyle><a:lvl1pPr><a:defRPr>") +
+               solidFill(R"(<a:schemeClr val="bg1"/>)") + "</a:defRPr></a:lvl1pPr>";
+
+    // A dark picture: light text through the swapped map, and the title slide's title dark.
+    look = schemeLook(true);
+    look.textColours = {{presentation::ppLayoutTitle, SlideLook::Role::Title, 0x201810}};
+    QTest::newRow("dark picture") << look << swappedMap << solidFill(R"(<a:schemeClr val="tx1"/>)")
+                                  << solidFill(R"(<a:schemeClr val="tx1"/>)")
+                                  << u"ppt/slideLayouts/slideLayout1.xml"_s
+                                  << QByteArray("<a:lstStyle><a:lvl1pPr><a:defRPr>") +
+                                         solidFill(R"(<a:schemeClr val="bg1"/>)") +
+                                         "</a:defRPr></a:lvl1pPr></a:lstStyle>";
+
+    // Colours no text or background name gives are written as they are; dk2 is tx2.
+    look = schemeLook(false);
+    look.titleColour = look.scheme.dark2;
+    look.bodyColour = 0x123456;
+    look.textColours = {{presentation::ppLayoutTitle, SlideLook::Role::Body, 0x00FF80}};
+    QTest::newRow("colours outside the text names")
+        << look << plainMap << solidFill(R"(<a:schemeClr val="tx2"/>)")
+        << solidFill(R"(<a:srgbClr val="563412"/>)") << u"ppt/slideLayouts/slideLayout1.xml"_s
+        << QByteArray(R"(<a:lstStyle><a:lvl1pPr marL="0" indent="0" algn="ctr"><a:buNone/>)"
+                      R"(<a:defRPr sz="2400">)") +
+               solidFill(R"(<a:srgbClr val="80FF00"/>)") + "</a:defRPr></a:lvl1pPr>";
+}
+
+void PackagePartsTest::lookColours()
+{
+    QFETCH(SlideLook, look);
+    QFETCH(QByteArray, colourMap);
+    QFETCH(QByteArray, titleFill);
+    QFETCH(QByteArray, bodyFill);
+    QFETCH(QString, overridden);
+    QFETCH(QByteArray, overrideStyle);
+
+    const std::vector<PackagePart> parts =
+        packageParts(lookDocument(look), fixedProperties(), PackageKind::Template);
+
+    const QByteArray theme = findPart(parts, u"ppt/theme/theme1.xml"_s)->data;
+    QCOMPARE(between(theme, "<a:clrScheme", "</a:clrScheme>"),
+             QByteArray(R"(<a:clrScheme name="Vellomark">)"
+                        R"(<a:dk1><a:srgbClr val="101820"/></a:dk1>)"
+                        R"(<a:lt1><a:srgbClr val="F8F4F0"/></a:lt1>)"
+                        R"(<a:dk2><a:srgbClr val="203040"/></a:dk2>)"
+                        R"(<a:lt2><a:srgbClr val="F0E0D0"/></a:lt2>)"
+                        R"(<a:accent1><a:srgbClr val="C00000"/></a:accent1>)"
+                        R"(<a:accent2><a:srgbClr val="00A000"/></a:accent2>)"
+                        R"(<a:accent3><a:srgbClr val="000080"/></a:accent3>)"
+                        R"(<a:accent4><a:srgbClr val="C0C000"/></a:accent4>)"
+                        R"(<a:accent5><a:srgbClr val="C000C0"/></a:accent5>)"
+                        R"(<a:accent6><a:srgbClr val="00C0C0"/></a:accent6>)"
+                        R"(<a:hlink><a:srgbClr val="004080"/></a:hlink>)"
+                        R"(<a:folHlink><a:srgbClr val="800040"/></a:folHlink>)"
+                        R"(</a:clrScheme>)"));
+
+    const QByteArray master = findPart(parts, u"ppt/slideMasters/slideMaster1.xml"_s)->data;
+    QVERIFY2(master.contains(QByteArray(colourMap + R"(accent1="accent1" accent2="accent2" )"
+                                                    R"(accent3="accent3" accent4="accent4" )"
+                                                    R"(accent5="accent5" accent6="accent6" )"
+                                                    R"(hlink="hlink" folHlink="folHlink"/>)")),
+             master.constData());
+    // The title's one level and all nine of the body take their colours; other text keeps
+    // the theme's text colour.
+    const QByteArray titleStyle = between(master, "<p:titleStyle>", "</p:titleStyle>");
+    QCOMPARE(titleStyle.count(titleFill), 1);
+    QCOMPARE(titleStyle.count("<a:solidFill>"), 1);
+    const QByteArray bodyStyle = between(master, "<p:bodyStyle>", "</p:bodyStyle>");
+    QCOMPARE(bodyStyle.count(bodyFill), 9);
+    QCOMPARE(bodyStyle.count("<a:solidFill>"), 9);
+    const QByteArray otherStyle = between(master, "<p:otherStyle>", "</p:otherStyle>");
+    QCOMPARE(otherStyle.count(solidFill(R"(<a:schemeClr val="tx1"/>)")), 9);
+
+    // The one placeholder whose colour differs carries it; no other text does.
+    for (const QString& layout :
+         {u"ppt/slideLayouts/slideLayout1.xml"_s, u"ppt/slideLayouts/slideLayout2.xml"_s}) {
+        const QByteArray xml = findPart(parts, layout)->data;
+        QCOMPARE(xml.count("<a:solidFill>") > 0, layout == overridden);
+        if (layout == overridden)
+            QVERIFY2(xml.contains(overrideStyle), xml.constData());
+    }
+    // A body's colour holds on every level; a title has one.
+    const QByteArray layout = findPart(parts, overridden)->data;
+    const bool body = look.textColours.front().role == SlideLook::Role::Body;
+    QCOMPARE(layout.count("<a:solidFill>"), body ? 9 : 1);
+}
+
+// Where the panels go on either shape of slide: their frames at the shares of the slide,
+// corners, opacity and colour as the look says, each behind the placeholders of its layout.
+void PackagePartsTest::panelsSitBehindThePlaceholders_data()
+{
+    QTest::addColumn<SlideSize>("size");
+    QTest::addColumn<QRect>("titleSlidePanel");   // EMU
+    QTest::addColumn<QRect>("contentSlidePanel"); // EMU
+    QTest::newRow("4:3") << standardSlideSize << QRect(685800, 2125980, 7772400, 1440180)
+                         << QRect(457200, 1597914, 8229600, 4526280);
+    QTest::newRow("16:9") << widescreenSlideSize << QRect(914400, 2125980, 10363200, 1440180)
+                          << QRect(609600, 1597914, 10972800, 4526280);
+}
+
+void PackagePartsTest::panelsSitBehindThePlaceholders()
+{
+    QFETCH(SlideSize, size);
+    QFETCH(QRect, titleSlidePanel);
+    QFETCH(QRect, contentSlidePanel);
+
+    SlideLook look = schemeLook(false);
+    // Listed in another order than the layouts', and one layout with two panels.
+    look.panels = {{presentation::ppLayoutText, SlideLook::Role::Body, 0.05f, 0.233f, 0.9f, 0.66f,
+                    0xF0F4F8, 0.25f, 0.03f},
+                   {presentation::ppLayoutTitle, SlideLook::Role::Title, 0.075f, 0.31f, 0.85f,
+                    0.21f, 0x123456, 0.447f, 0.1f},
+                   {presentation::ppLayoutText, SlideLook::Role::Title, 0.05f, 0.04f, 0.9f, 0.167f,
+                    0x201810, 0.0f, 0.5f}};
+    const std::vector<PackagePart> parts =
+        packageParts(lookDocument(look, size), fixedProperties(), PackageKind::Template);
+
+    const QList<TreeShape> titleSlide =
+        treeShapes(findPart(parts, u"ppt/slideLayouts/slideLayout1.xml"_s)->data);
+    QCOMPARE(titleSlide.size(), 3);
+    QVERIFY(!titleSlide[0].placeholder && titleSlide[1].placeholder && titleSlide[2].placeholder);
+    QCOMPARE(titleSlide[0].box, titleSlidePanel);
+    QCOMPARE(titleSlide[0].geometry, u"roundRect"_s);
+    // A tenth of the height is a tenth of the shorter side.
+    QCOMPARE(titleSlide[0].guide, u"adj val 10000"_s);
+    QCOMPARE(titleSlide[0].colour, u"563412"_s);
+    // 55.3 % opaque: up to a whole percent, and two points more to keep the text's contrast
+    // when rendered.
+    QCOMPARE(titleSlide[0].alpha, 58000);
+    QVERIFY(!titleSlide[0].outline);
+
+    const QList<TreeShape> contentSlide =
+        treeShapes(findPart(parts, u"ppt/slideLayouts/slideLayout2.xml"_s)->data);
+    QCOMPARE(contentSlide.size(), 4);
+    QVERIFY(!contentSlide[0].placeholder && !contentSlide[1].placeholder &&
+            contentSlide[2].placeholder && contentSlide[3].placeholder);
+    QCOMPARE(contentSlide[0].box, contentSlidePanel);
+    QCOMPARE(contentSlide[0].guide, u"adj val 3000"_s);
+    // The light panel is the background colour of the light picture's map.
+    QCOMPARE(contentSlide[0].colour, u"bg1"_s);
+    QCOMPARE(contentSlide[0].alpha, 77000);
+    // Opaque, and rounded to a half of its height: as round as a rectangle gets.
+    QCOMPARE(contentSlide[1].guide, u"adj val 50000"_s);
+    QCOMPARE(contentSlide[1].colour, u"tx1"_s);
+    QCOMPARE(contentSlide[1].alpha, 100000);
+    QVERIFY(!contentSlide[1].outline);
+
+    // Every shape of a part has an id of its own.
+    for (const QString& layout :
+         {u"ppt/slideLayouts/slideLayout1.xml"_s, u"ppt/slideLayouts/slideLayout2.xml"_s}) {
+        QXmlStreamReader reader(findPart(parts, layout)->data);
+        std::set<QString> ids;
+        int shapes = 0;
+        while (!reader.atEnd()) {
+            if (reader.readNext() == QXmlStreamReader::StartElement &&
+                reader.qualifiedName() == u"p:cNvPr") {
+                ids.insert(reader.attributes().value(u"id"_s).toString());
+                ++shapes;
+            }
+        }
+        QCOMPARE(int(ids.size()), shapes);
+    }
 }
 
 QTEST_GUILESS_MAIN(PackagePartsTest)

@@ -1,13 +1,19 @@
 // Renders templates the builder made with the engine, in both slide shapes, with
-// LibreOffice, and compares both pages with the picture at the page's own proportions: the
-// check that the master carries the picture, that the slides show it, and that nothing is
-// stretched.
+// LibreOffice: both pages compared with the picture at the page's own proportions (the
+// master carries the picture, the slides show it, nothing is stretched), and, with colours
+// from the picture, text put into the slides read against what it sits on.
 
+#include "core/SlideShape.h"
+#include "template/PictureLook.h"
+#include "template/builtin/Packager.h"
 #include "tests/support/BuilderRun.h"
+#include "tests/support/ContrastRule.h"
 #include "tests/template/builtin/BuiltinTestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -23,6 +29,8 @@ class RenderingTest : public QObject
 private slots:
     void slidesShowThePictureUnstretched_data();
     void slidesShowThePictureUnstretched();
+    void textIsReadableOnThePicture_data();
+    void textIsReadableOnThePicture();
 };
 
 namespace {
@@ -56,6 +64,214 @@ bool run(const QString& program, const QStringList& arguments, QString& output)
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+// Renders the file's slides with a private LibreOffice profile into page-1.png, page-2.png
+// ... in the folder, at the resolution; pictures go into the PDF without loss, so that the
+// pages show the template's own pixels.
+bool renderPages(const QString& file, const QTemporaryDir& dir, int dotsPerInch, QString& output)
+{
+    const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+    const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_s);
+    const QString profile = QUrl::fromLocalFile(dir.filePath(u"profile"_s)).toString();
+    const QString filter =
+        uR"(pdf:impress_pdf_Export:{"UseLosslessCompression":{"type":"boolean","value":"true"},)"
+        uR"("ReduceImageResolution":{"type":"boolean","value":"false"}})"_s;
+    const QString pdf = dir.filePath(QFileInfo(file).completeBaseName() + u".pdf"_s);
+    return run(soffice,
+               {u"-env:UserInstallation="_s + profile, u"--headless"_s, u"--convert-to"_s, filter,
+                u"--outdir"_s, dir.path(), file},
+               output) &&
+           run(pdftoppm,
+               {u"-r"_s, QString::number(dotsPerInch), u"-png"_s, pdf, dir.filePath(u"page"_s)},
+               output);
+}
+
+// A pale sky-blue to mid-blue gradient, lightest at the top left.
+QImage blueGradient(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const double t = (double(x) / size.width() + double(y) / size.height()) / 2;
+            row[x] = qRgb(int(200 - 90 * t), int(225 - 70 * t), int(250 - 25 * t));
+        }
+    }
+    return picture;
+}
+
+// A busy photograph whose left half is in deep shadow: no one text colour reads on both
+// halves, so the text areas across them need panels.
+QImage halfDarkPhoto(QSize size)
+{
+    QImage picture = builtin::test::photoLikePicture(size.width(), size.height(), 1.0, 11);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < size.width() * 45 / 100; ++x)
+            row[x] = qRgb(qRed(row[x]) / 5, qGreen(row[x]) / 5, qBlue(row[x]) / 5);
+    }
+    return picture;
+}
+
+QRgb rgbOf(std::int32_t automationColour)
+{
+    return qRgb(automationColour & 0xFF, (automationColour >> 8) & 0xFF,
+                (automationColour >> 16) & 0xFF);
+}
+
+// The colour the look gives the text of the layout's placeholder of the role.
+QRgb textColourOf(const presentation::SlideLook& look, std::int32_t layout,
+                  presentation::SlideLook::Role role)
+{
+    for (const presentation::SlideLook::TextColour& text : look.textColours) {
+        if (text.layout == layout && text.role == role)
+            return rgbOf(text.colour);
+    }
+    return rgbOf(role == presentation::SlideLook::Role::Title ? look.titleColour : look.bodyColour);
+}
+
+const QByteArray emptyParagraph = "<a:p><a:endParaRPr lang=\"en-US\"/></a:p>";
+
+QByteArray paragraph(const char* text)
+{
+    return QByteArray("<a:p><a:r><a:rPr lang=\"en-US\" dirty=\"0\"/><a:t>") + text +
+           "</a:t></a:r></a:p>";
+}
+
+// The slide with a line of title and three lines of body (or subtitle) text in its empty
+// placeholders, as a person would type them.
+QByteArray withSampleText(QByteArray slide)
+{
+    const qsizetype title = slide.indexOf(emptyParagraph);
+    slide.replace(title, emptyParagraph.size(), paragraph("Harbour lights at dusk"));
+    const qsizetype body = slide.indexOf(emptyParagraph, title);
+    slide.replace(body, emptyParagraph.size(),
+                  QByteArray(paragraph("Where the year took us") +
+                             paragraph("What the numbers say") +
+                             paragraph("Next steps for spring")));
+    return slide;
+}
+
+// Rewrites the package with sample text on its two slides.
+bool addSampleText(const QString& file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    std::vector<builtin::PackagePart> parts;
+    for (builtin::test::ZipEntry& entry : builtin::test::readZip(in.readAll())) {
+        if (entry.name == u"ppt/slides/slide1.xml" || entry.name == u"ppt/slides/slide2.xml")
+            entry.data = withSampleText(entry.data);
+        parts.push_back({entry.name, {}, entry.data, !entry.stored});
+    }
+    in.close();
+    QFile out(file);
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           out.write(builtin::zipPackage(parts)) > 0;
+}
+
+double contrastRatio(QRgb a, double red, double green, double blue)
+{
+    const double la = contrast::relativeLuminance(qRed(a), qGreen(a), qBlue(a));
+    const double lb = contrast::relativeLuminance(red, green, blue);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// How text of one colour reads in one placeholder's frame on a rendered page.
+struct TextReading
+{
+    int textPixels = 0; // pixels of the text's colour
+    int blocks = 0;     // blocks with text in them
+    double worst = 21;  // the lowest contrast of the text against a block's background
+    QPoint worstBlock{-1, -1};
+    QString problem;
+};
+
+// Finds the text by its colour within the frame, and holds it against its surroundings in
+// every 32 x 32 block (aligned at the page's corner, wholly inside the frame) that text
+// crosses: the mean of the block's pixels that are neither text nor the glyphs' softened
+// edges (within two pixels of text) is the background.
+TextReading readText(const QImage& page, const QRectF& frameShare, QRgb text)
+{
+    constexpr int block = 32;
+    constexpr int textCloseness = 40; // the most any channel of a text pixel may differ
+    constexpr int textInBlock = 16;   // fewer text pixels are specks, not a line of text
+    constexpr int backgroundNeeded = 96;
+    const QImage rgb = page.convertToFormat(QImage::Format_RGB32);
+    const QRect frame(int(std::ceil(frameShare.left() * rgb.width())),
+                      int(std::ceil(frameShare.top() * rgb.height())),
+                      int(frameShare.width() * rgb.width()),
+                      int(frameShare.height() * rgb.height()));
+    const int w = frame.width(), h = frame.height();
+    std::vector<char> isText(std::size_t(w) * std::size_t(h), 0);
+    TextReading reading;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(frame.top() + y));
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = row[frame.left() + x];
+            const bool close = std::abs(qRed(p) - qRed(text)) <= textCloseness &&
+                               std::abs(qGreen(p) - qGreen(text)) <= textCloseness &&
+                               std::abs(qBlue(p) - qBlue(text)) <= textCloseness;
+            isText[std::size_t(y) * std::size_t(w) + std::size_t(x)] = close;
+            reading.textPixels += close ? 1 : 0;
+        }
+    }
+    const auto nearText = [&](int x, int y) {
+        for (int j = std::max(0, y - 2); j <= std::min(h - 1, y + 2); ++j) {
+            for (int i = std::max(0, x - 2); i <= std::min(w - 1, x + 2); ++i) {
+                if (isText[std::size_t(j) * std::size_t(w) + std::size_t(i)])
+                    return true;
+            }
+        }
+        return false;
+    };
+    for (int by = (frame.top() + block - 1) / block * block; by + block <= frame.bottom() + 1;
+         by += block) {
+        for (int bx = (frame.left() + block - 1) / block * block; bx + block <= frame.right() + 1;
+             bx += block) {
+            int textCount = 0, backgroundCount = 0;
+            double sum[3] = {0, 0, 0};
+            for (int y = by; y < by + block; ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+                for (int x = bx; x < bx + block; ++x) {
+                    const int fx = x - frame.left(), fy = y - frame.top();
+                    if (isText[std::size_t(fy) * std::size_t(w) + std::size_t(fx)]) {
+                        ++textCount;
+                    } else if (!nearText(fx, fy)) {
+                        ++backgroundCount;
+                        sum[0] += qRed(row[x]);
+                        sum[1] += qGreen(row[x]);
+                        sum[2] += qBlue(row[x]);
+                    }
+                }
+            }
+            if (textCount < textInBlock)
+                continue;
+            ++reading.blocks;
+            if (backgroundCount < backgroundNeeded) {
+                // Text-coloured all over: the text cannot be told from what it is on.
+                reading.worst = 1;
+                reading.worstBlock = QPoint(bx, by);
+                reading.problem =
+                    u"the block at (%1, %2) is the text's colour all over"_s.arg(bx).arg(by);
+                continue;
+            }
+            const double ratio = contrastRatio(text, sum[0] / backgroundCount,
+                                               sum[1] / backgroundCount, sum[2] / backgroundCount);
+            if (ratio < reading.worst) {
+                reading.worst = ratio;
+                reading.worstBlock = QPoint(bx, by);
+            }
+        }
+    }
+    return reading;
+}
+
+bool renderingToolsMissing()
+{
+    return QStandardPaths::findExecutable(u"soffice"_s).isEmpty() ||
+           QStandardPaths::findExecutable(u"pdftoppm"_s).isEmpty();
+}
+
 } // namespace
 
 void RenderingTest::slidesShowThePictureUnstretched_data()
@@ -81,9 +297,7 @@ void RenderingTest::slidesShowThePictureUnstretched()
     QFETCH(QRect, shown);
     QFETCH(QSize, pageSize);
 
-    const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
-    const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_s);
-    if (soffice.isEmpty() || pdftoppm.isEmpty())
+    if (renderingToolsMissing())
         QSKIP("soffice (libreoffice-impress) or pdftoppm (poppler-utils) is not installed");
 
     QTemporaryDir dir;
@@ -99,17 +313,7 @@ void RenderingTest::slidesShowThePictureUnstretched()
     QCOMPARE(notifier->failures(), QStringList());
 
     QString output;
-    const QString profile = QUrl::fromLocalFile(dir.filePath(u"profile"_s)).toString();
-    QVERIFY2(run(soffice,
-                 {u"-env:UserInstallation="_s + profile, u"--headless"_s, u"--convert-to"_s,
-                  u"pdf"_s, u"--outdir"_s, dir.path(), potx},
-                 output),
-             qPrintable(output));
-    QVERIFY2(
-        run(pdftoppm,
-            {u"-r"_s, u"60"_s, u"-png"_s, dir.filePath(u"rendered.pdf"_s), dir.filePath(u"page"_s)},
-            output),
-        qPrintable(output));
+    QVERIFY2(renderPages(potx, dir, 60, output), qPrintable(output));
 
     QVERIFY2(!QFile::exists(dir.filePath(u"page-3.png"_s)), "more than two pages");
     for (const QString& page : {u"page-1.png"_s, u"page-2.png"_s}) {
@@ -140,6 +344,104 @@ void RenderingTest::slidesShowThePictureUnstretched()
             }
         }
     }
+}
+
+void RenderingTest::textIsReadableOnThePicture_data()
+{
+    QTest::addColumn<SlideShape>("shape");
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<bool>("needsPanels");
+    for (const SlideShape shape : {SlideShape::Standard, SlideShape::Widescreen}) {
+        const QSize size = slidePixels(shape);
+        const QByteArray name = slideShapeName(shape).toUtf8();
+        QTest::newRow(QByteArray("blue gradient, " + name).constData())
+            << shape << blueGradient(size) << false;
+        QTest::newRow(QByteArray("dark photo, " + name).constData())
+            << shape << builtin::test::photoLikePicture(size.width(), size.height(), 0.22, 5)
+            << false;
+        QTest::newRow(QByteArray("half-dark busy photo, " + name).constData())
+            << shape << halfDarkPhoto(size) << true;
+    }
+}
+
+// The builder takes the colours from the picture; text typed into both slides then reads
+// at 4.5:1 or better wherever it sits, on the picture or on a panel.
+void RenderingTest::textIsReadableOnThePicture()
+{
+    QFETCH(SlideShape, shape);
+    QFETCH(QImage, picture);
+    QFETCH(bool, needsPanels);
+    if (renderingToolsMissing())
+        QSKIP("soffice (libreoffice-impress) or pdftoppm (poppler-utils) is not installed");
+
+    // The look the builder gives the template, from the same picture.
+    const presentation::SlideLook look = pictureLook(picture);
+    QCOMPARE(!look.panels.empty(), needsPanels);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString potx = dir.filePath(u"coloured.potx"_s);
+    auto notifier = std::make_shared<builtin::test::RecordingNotifier>();
+    const auto presenter =
+        builtin::makeBuiltinPresenter(builtin::EngineSettings::forFile(potx, notifier));
+    testing::BuilderRun builder(*presenter, picture);
+    builder.shape = shape;
+    builder.coloursFromPicture = true;
+    builder.click();
+    QVERIFY2(builder.reporter.reports.isEmpty(), qPrintable(builder.reporter.text()));
+    QCOMPARE(notifier->failures(), QStringList());
+    bool skipped = false;
+    const QString problems = builtin::test::validatorProblems(potx, skipped);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    QVERIFY(addSampleText(potx));
+
+    // The rendered text lands on the picture's own grid of blocks.
+    QString output;
+    QVERIFY2(renderPages(potx, dir, 220, output), qPrintable(output));
+
+    // Kept for a person to look at, when asked.
+    const QString keep = qEnvironmentVariable("VELLOMARK_KEEP_PAGES");
+    if (!keep.isEmpty()) {
+        const QString row = QString::fromUtf8(QTest::currentDataTag())
+                                .replace(QRegularExpression(u"[^A-Za-z0-9]+"_s), u"-"_s);
+        QDir().mkpath(keep);
+        for (const QString& file : {u"page-1.png"_s, u"page-2.png"_s, u"coloured.potx"_s})
+            QFile::copy(dir.filePath(file), QDir(keep).filePath(row + u'-' + file));
+    }
+
+    using Role = presentation::SlideLook::Role;
+    struct Placeholder
+    {
+        const char* page;
+        std::int32_t layout;
+        Role role;
+        SlideFrame frame;
+    };
+    const Placeholder placeholders[] = {
+        {"page-1.png", presentation::ppLayoutTitle, Role::Title, kCentredTitleFrame},
+        {"page-1.png", presentation::ppLayoutTitle, Role::Body, kSubtitleFrame},
+        {"page-2.png", presentation::ppLayoutText, Role::Title, kTitleFrame},
+        {"page-2.png", presentation::ppLayoutText, Role::Body, kBodyFrame}};
+    double worst = 21;
+    for (const Placeholder& placeholder : placeholders) {
+        const QImage page(dir.filePath(QString::fromLatin1(placeholder.page)));
+        QVERIFY2(!page.isNull(), placeholder.page);
+        const QRgb text = textColourOf(look, placeholder.layout, placeholder.role);
+        const TextReading reading = readText(page, placeholder.frame.share(), text);
+        const QString where = u"%1, %2 (text #%3)"_s.arg(QString::fromLatin1(placeholder.page))
+                                  .arg(placeholder.role == Role::Title ? u"title"_s : u"body"_s)
+                                  .arg(text & 0xFFFFFF, 6, 16, QChar(u'0'));
+        // The text is there, in the colour the look gives it, on more than a block or two.
+        QVERIFY2(reading.textPixels >= 400 && reading.blocks >= 4,
+                 qPrintable(where + u": no text of that colour found"_s));
+        QVERIFY2(reading.problem.isEmpty(), qPrintable(where + u": "_s + reading.problem));
+        QVERIFY2(reading.worst >= 4.5, qPrintable(u"%1: %2:1 at the block at (%3, %4)"_s.arg(where)
+                                                      .arg(reading.worst, 0, 'f', 2)
+                                                      .arg(reading.worstBlock.x())
+                                                      .arg(reading.worstBlock.y())));
+        worst = std::min(worst, reading.worst);
+    }
+    qInfo("worst contrast %.2f:1 over %d panels", worst, int(look.panels.size()));
 }
 
 QTEST_GUILESS_MAIN(RenderingTest)

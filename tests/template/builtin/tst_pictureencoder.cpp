@@ -1,0 +1,263 @@
+// Which pictures go into the package as JPEG and which as PNG, and what a JPEG keeps.
+
+#include "catalogue/BackgroundCatalogue.h"
+#include "catalogue/PictureStore.h"
+#include "template/builtin/JpegEncoder.h"
+#include "template/builtin/PackageParts.h"
+#include "template/builtin/PictureEncoder.h"
+#include "template/builtin/PngEncoder.h"
+#include "template/builtin/TemplateWriter.h"
+#include "tests/template/builtin/BuiltinTestSupport.h"
+
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <QtTest>
+#include <cmath>
+
+using namespace vellomark;
+using namespace vellomark::builtin;
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(vellomark::builtin::PictureFormat)
+
+class PictureEncoderTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formatFollowsThePicture_data();
+    void formatFollowsThePicture();
+    void everyBackgroundStaysPng_data();
+    void everyBackgroundStaysPng();
+    void psnrAgreesWithAnotherDecoder_data();
+    void psnrAgreesWithAnotherDecoder();
+    void packageNamesEachKind_data();
+    void packageNamesEachKind();
+};
+
+namespace {
+
+// The ratio as any decoder sees it: the JPEG decoded by Qt, held against the picture.
+double psnrByQt(const QByteArray& jpeg, const QImage& picture)
+{
+    const QImage decoded = QImage::fromData(jpeg, "JPEG").convertToFormat(QImage::Format_RGB32);
+    const QImage original = picture.convertToFormat(QImage::Format_RGB32);
+    if (decoded.size() != original.size())
+        return -1;
+    double sum = 0;
+    for (int y = 0; y < original.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(decoded.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(original.constScanLine(y));
+        for (int x = 0; x < original.width(); ++x) {
+            const int r = qRed(a[x]) - qRed(b[x]), g = qGreen(a[x]) - qGreen(b[x]),
+                      bl = qBlue(a[x]) - qBlue(b[x]);
+            sum += r * r + g * g + bl * bl;
+        }
+    }
+    const double mse = sum / (3.0 * original.width() * original.height());
+    return mse == 0 ? std::numeric_limits<double>::infinity()
+                    : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+// A drawing: flat shapes and lines on a flat ground, as a diagram or a logo is drawn.
+QImage drawing(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(QColor(250, 248, 240));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 12; ++i) {
+        painter.setBrush(QColor::fromHsv(i * 30, 160, 220));
+        painter.setPen(QPen(QColor(40, 40, 60), 6));
+        painter.drawEllipse(
+            QPointF(size.width() * (i % 4 + 0.5) / 4, size.height() * (i / 4 + 0.5) / 3),
+            size.width() / 10.0, size.height() / 8.0);
+    }
+    return picture;
+}
+
+QImage smoothGradient(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            row[x] = qRgb(60 + 120 * x / size.width(), 90 + 100 * y / size.height(), 200);
+    }
+    return picture;
+}
+
+QImage withTranslucentCorner(QImage picture)
+{
+    picture = picture.convertToFormat(QImage::Format_ARGB32);
+    picture.setPixel(0, 0, qRgba(10, 20, 30, 128));
+    return picture;
+}
+
+const QDateTime fixedTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone::utc());
+
+} // namespace
+
+void PictureEncoderTest::formatFollowsThePicture_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<PictureFormat>("format");
+
+    const QSize wide = slidePixels(SlideShape::Widescreen);
+    const QSize standard = slidePixels(SlideShape::Standard);
+    QTest::newRow("photo on 16:9")
+        << test::photoLikePicture(wide.width(), wide.height()) << PictureFormat::Jpeg;
+    QTest::newRow("dark photo on 4:3")
+        << test::photoLikePicture(standard.width(), standard.height(), 0.25, 3)
+        << PictureFormat::Jpeg;
+    QTest::newRow("grey photo") << test::photoLikePicture(standard.width(), standard.height(), 1.0,
+                                                          4)
+                                       .convertToFormat(QImage::Format_Grayscale8)
+                                << PictureFormat::Jpeg;
+    QTest::newRow("photo in 24-bit pixels")
+        << test::photoLikePicture(1600, 1200, 0.8, 9).convertToFormat(QImage::Format_RGB888)
+        << PictureFormat::Jpeg;
+    QTest::newRow("drawing") << drawing(standard) << PictureFormat::Png;
+    QTest::newRow("smooth gradient") << smoothGradient(wide) << PictureFormat::Png;
+    QTest::newRow("flat colour quadrants")
+        << test::quadrantPicture(wide.width(), wide.height()) << PictureFormat::Png;
+    // Its PNG takes less than the megabyte a JPEG would have to save.
+    QTest::newRow("small photo") << test::photoLikePicture(640, 400) << PictureFormat::Png;
+    QTest::newRow("photo with a translucent pixel")
+        << withTranslucentCorner(test::photoLikePicture(1600, 1200)) << PictureFormat::Png;
+}
+
+// A photograph goes in as a JPEG that passes for it and is smaller than its PNG; the rest
+// as the PNG the encoder makes of it.
+void PictureEncoderTest::formatFollowsThePicture()
+{
+    QFETCH(QImage, picture);
+    QFETCH(PictureFormat, format);
+
+    const EncodedPicture encoded = encodePicture(picture);
+    QCOMPARE(encoded.format, format);
+    if (format == PictureFormat::Png) {
+        QCOMPARE(encoded.data, encodePng(picture));
+        return;
+    }
+    const QImage decoded = QImage::fromData(encoded.data, "JPEG");
+    QCOMPARE(decoded.size(), picture.size());
+    const double psnr = psnrByQt(encoded.data, picture);
+    QVERIFY2(psnr >= minimumJpegPsnr, qPrintable(QString::number(psnr)));
+    const qsizetype png = encodePng(picture).size();
+    QVERIFY2(encoded.data.size() < png,
+             qPrintable(u"JPEG %1 bytes, PNG %2"_s.arg(encoded.data.size()).arg(png)));
+    qInfo("quality %d, %.2f dB, JPEG %lld bytes, PNG %lld", encoded.jpegQuality, psnr,
+          qint64(encoded.data.size()), qint64(png));
+}
+
+void PictureEncoderTest::everyBackgroundStaysPng_data()
+{
+    QTest::addColumn<SlideShape>("shape");
+    QTest::newRow("4:3") << SlideShape::Standard;
+    QTest::newRow("16:9") << SlideShape::Widescreen;
+}
+
+// The backgrounds' templates stay as they were: each goes in as the same PNG as before.
+void PictureEncoderTest::everyBackgroundStaysPng()
+{
+    QFETCH(SlideShape, shape);
+    PictureLibrary library(0);
+    for (int number = 1; number <= kBackgroundCount; ++number) {
+        // As the engine reads them from the builder's bitmap: 32-bit pixels, or greyscale.
+        QImage picture = library.picture(number, shape);
+        if (picture.format() != QImage::Format_Grayscale8)
+            picture = picture.convertToFormat(QImage::Format_RGB32);
+        const EncodedPicture encoded = encodePicture(picture);
+        QVERIFY2(encoded.format == PictureFormat::Png,
+                 qPrintable(u"background %1 went in as a JPEG"_s.arg(number)));
+        QVERIFY2(encoded.data == encodePng(picture), qPrintable(QString::number(number)));
+    }
+}
+
+void PictureEncoderTest::psnrAgreesWithAnotherDecoder_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<int>("quality");
+    QTest::newRow("photo, 90") << test::photoLikePicture(640, 480) << 90;
+    QTest::newRow("photo, 50") << test::photoLikePicture(640, 480) << 50;
+    QTest::newRow("noise, 75") << test::busyPicture(333, 171) << 75;
+    QTest::newRow("grey, 85") << test::photoLikePicture(300, 200).convertToFormat(
+                                     QImage::Format_Grayscale8)
+                              << 85;
+}
+
+// The ratio that decides is the one any reader of the file would measure.
+void PictureEncoderTest::psnrAgreesWithAnotherDecoder()
+{
+    QFETCH(QImage, picture);
+    QFETCH(int, quality);
+    const QByteArray jpeg = encodeJpeg(picture, quality);
+    const double ours = jpegPsnr(jpeg, picture);
+    const double qt = psnrByQt(jpeg, picture);
+    QVERIFY2(std::abs(ours - qt) < 0.05, qPrintable(u"%1 dB, Qt %2 dB"_s.arg(ours).arg(qt)));
+    // A lower quality keeps less.
+    QVERIFY(jpegPsnr(encodeJpeg(picture, quality / 2), picture) < ours);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, jpegPsnr(jpeg, picture.copy(0, 0, 100, 100)));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, jpegPsnr(jpeg.left(jpeg.size() / 3), picture));
+}
+
+void PictureEncoderTest::packageNamesEachKind_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<QString>("media");
+    QTest::addColumn<QByteArray>("contentType");
+    const QSize wide = slidePixels(SlideShape::Widescreen);
+    QTest::newRow("photo") << test::photoLikePicture(wide.width(), wide.height())
+                           << u"ppt/media/image1.jpeg"_s
+                           << QByteArray(R"(<Default Extension="jpeg" ContentType="image/jpeg"/>)");
+    QTest::newRow("drawing") << drawing(wide) << u"ppt/media/image1.png"_s
+                             << QByteArray(R"(<Default Extension="png" ContentType="image/png"/>)");
+}
+
+// Each kind of picture is named, typed and pointed at as what it is, and the package holds.
+void PictureEncoderTest::packageNamesEachKind()
+{
+    QFETCH(QImage, picture);
+    QFETCH(QString, media);
+    QFETCH(QByteArray, contentType);
+
+    Document document;
+    document.slides = {Slide{SlideLayout::Title, true, true, {}, 1},
+                       Slide{SlideLayout::TitleAndContent, true, true, {}, 2}};
+    document.slideSize = widescreenSlideSize;
+    document.masterBackground.own = true;
+    document.masterBackground.picture = std::make_shared<const QImage>(picture);
+    const QByteArray package =
+        packageBytes(document, {u"T"_s, u"V"_s, fixedTime, fixedTime}, PackageKind::Template);
+
+    const std::vector<test::ZipEntry> entries = test::readZip(package);
+    const QByteArray types = test::entryData(entries, u"[Content_Types].xml"_s);
+    QVERIFY2(types.contains(contentType), types.constData());
+    QCOMPARE(types.count("<Default Extension=\"j") + types.count("<Default Extension=\"p"), 1);
+    QVERIFY(!test::entryData(entries, media).isEmpty());
+    QVERIFY(
+        test::entryData(entries, u"ppt/slideMasters/_rels/slideMaster1.xml.rels"_s)
+            .contains(QString(u"Target=\"../media/"_s + media.section(u'/', -1) + u'"').toUtf8()));
+    QVERIFY(!test::masterPicture(entries).isNull());
+    for (const test::ZipEntry& entry : entries) {
+        if (entry.name.startsWith(u"ppt/media/"_s))
+            QVERIFY2(entry.stored, "a compressed picture is stored as it is");
+    }
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath(u"kind.potx"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(package);
+    file.close();
+    bool skipped = false;
+    const QString problems = test::validatorProblems(file.fileName(), skipped);
+    if (skipped)
+        QSKIP("xmllint is not installed (Debian: libxml2-utils); the schemas cannot be checked");
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+QTEST_GUILESS_MAIN(PictureEncoderTest)
+#include "tst_pictureencoder.moc"
