@@ -7,7 +7,9 @@ ROWS_FILE holds the rows the list must show, one a line (`vellomark --list`). Pr
 what it reads and exits non-zero when the window does not tell assistive technology
 what it should: the list's rows, the button's name, the scroll bars' names and values,
 and which background the preview shows, also after a row is chosen with keys sent
-through AT-SPI.
+through AT-SPI. The list has the keyboard from the start; the controls beside the
+preview (the slide shapes, the whole-slide toggle, the own-picture button and the colours
+check box) are read by name with their state.
 """
 
 import sys
@@ -17,7 +19,16 @@ import pyatspi
 
 APPLICATION = "vellomark"
 TIMEOUT = 20.0
-KEYSYMS = {"Tab": 0xFF09, "End": 0xFF57, "Up": 0xFF52}  # X keysyms
+KEYSYMS = {"End": 0xFF57, "Up": 0xFF52}  # X keysyms
+# The controls beside the preview: name, and whether it is checked at start-up with the
+# settings' defaults (None: not a checkable control).
+SLIDE_CONTROLS = (
+    ("4:3 slides", True),
+    ("16:9 slides", False),
+    ("Whole slide", False),
+    ("Your own picture", None),
+    ("Colours from the picture", True),
+)
 
 problems = []
 
@@ -90,6 +101,27 @@ def read_preview(root):
     return viewport, picture
 
 
+def find_named(root, name):
+    return pyatspi.findDescendant(root, lambda a: a.name == name)
+
+
+def read_slide_controls(root):
+    for name, checked in SLIDE_CONTROLS:
+        control = find_named(root, name)
+        check(control is not None, f"no control named '{name}'")
+        if control is None:
+            continue
+        states = control.getState()
+        is_checked = states.contains(pyatspi.STATE_CHECKED)
+        state = "" if checked is None else (", checked" if is_checked else ", not checked")
+        tip = f": {control.description}" if control.description else ""
+        print(f"{control.getRoleName()} '{name}'{state}{tip}")
+        check(states.contains(pyatspi.STATE_FOCUSABLE), f"'{name}' cannot take the keyboard")
+        if checked is not None:
+            check(is_checked == checked,
+                  f"'{name}' should be {'checked' if checked else 'not checked'} at start-up")
+
+
 def press(key):
     pyatspi.Registry.generateKeyboardEvent(KEYSYMS[key], None, pyatspi.KEY_SYM)
     time.sleep(0.05)
@@ -126,13 +158,13 @@ def main():
     for name, (_, low, current, high) in readings.items():
         check(low == 0 and current == 0 and high > 0,
               f"'{name}' should stand at 0 of a range from 0 to more than 0")
+    read_slide_controls(window)
 
-    # Choose row 25 as a screen reader user does, with keys sent through the AT-SPI
-    # registry: Tab from the first control to the list, End to the last row, Up one
-    # row back.
-    chosen = 25
-    press("Tab")
+    # The list has the keyboard at start-up. Choose row 25 as a screen reader user does,
+    # with keys sent through the AT-SPI registry: End to the last row, Up one row back.
     wait_for(lambda: tree.getState().contains(pyatspi.STATE_FOCUSED), "the list's focus")
+    print("the list has the keyboard focus")
+    chosen = 25
     press("End")
     for _ in range(len(expected_rows) - chosen):
         press("Up")
