@@ -79,7 +79,8 @@ void largestBlocks(benchmark::State& state)
     for (const TextArea& area : slideTextAreas())
         frames.push_back(area.frame);
     for (auto _ : state)
-        benchmark::DoNotOptimize(measureBlocks(largestPicture(), frames));
+        benchmark::DoNotOptimize(
+            measureBlocks(largestPicture(), frames, blockSideFor(largestPicture().height())));
 }
 
 void median(benchmark::internal::Benchmark* benchmark)

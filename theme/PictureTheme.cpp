@@ -108,7 +108,8 @@ PictureTheme deriveTheme(const QImage& picture, const std::vector<TextArea>& are
     std::vector<QRectF> frames;
     for (const TextArea& area : areas)
         frames.push_back(area.frame);
-    const std::vector<Blocks> blocks = measureBlocks(picture, frames);
+    const std::vector<Blocks> blocks =
+        measureBlocks(picture, frames, blockSideFor(picture.height()));
 
     // First plan each area with black and white text: whether it can be read bare at all
     // does not depend on the tint, which is chosen afterwards so as to keep every bare area

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace vellomark::theme {
@@ -18,12 +19,12 @@ struct BlockRange
 // The blocks wholly inside [low, high) of a side `length` pixels long, tested block by
 // block as the readability rule states it rather than by rounding the edges, so that no
 // rounding can let a block in or out.
-std::pair<int, int> blocksAlong(double low, double high, int length)
+std::pair<int, int> blocksAlong(double low, double high, int length, int side)
 {
     int first = -1, last = -2;
-    for (int index = 0; (index + 1) * blockSize <= length; ++index) {
-        const int start = index * blockSize;
-        if (start >= low * length && start + blockSize <= high * length) {
+    for (int index = 0; (index + 1) * side <= length; ++index) {
+        const int start = index * side;
+        if (start >= low * length && start + side <= high * length) {
             if (first < 0)
                 first = index;
             last = index;
@@ -32,10 +33,10 @@ std::pair<int, int> blocksAlong(double low, double high, int length)
     return {first, last};
 }
 
-BlockRange blocksInside(const QRectF& frame, int width, int height)
+BlockRange blocksInside(const QRectF& frame, int width, int height, int side)
 {
-    const auto [firstColumn, lastColumn] = blocksAlong(frame.left(), frame.right(), width);
-    const auto [firstRow, lastRow] = blocksAlong(frame.top(), frame.bottom(), height);
+    const auto [firstColumn, lastColumn] = blocksAlong(frame.left(), frame.right(), width, side);
+    const auto [firstRow, lastRow] = blocksAlong(frame.top(), frame.bottom(), height, side);
     if (firstColumn < 0 || firstRow < 0)
         return {};
     return {firstColumn, lastColumn, firstRow, lastRow};
@@ -114,8 +115,18 @@ Blocks Blocks::of(std::vector<Rgb> colours)
     return blocks;
 }
 
-std::vector<Blocks> measureBlocks(const QImage& picture, const std::vector<QRectF>& frames)
+int blockSideFor(int pictureHeight)
 {
+    if (pictureHeight >= smallestMeasuredHeight)
+        return blockSize;
+    const long side = std::lround(double(blockSize) * pictureHeight / smallestMeasuredHeight);
+    return int(std::max(side, 1L));
+}
+
+std::vector<Blocks> measureBlocks(const QImage& picture, const std::vector<QRectF>& frames,
+                                  int side)
+{
+    side = std::clamp(side, 1, 256);
     std::vector<Blocks> measured(frames.size());
     if (picture.isNull())
         return measured;
@@ -125,15 +136,15 @@ std::vector<Blocks> measureBlocks(const QImage& picture, const std::vector<QRect
             : picture.convertToFormat(QImage::Format_RGB32);
     const int width = rgb.width();
     const int height = rgb.height();
-    const int columns = width / blockSize;
-    const int rows = height / blockSize;
+    const int columns = width / side;
+    const int rows = height / side;
 
     // Frames overlap (the title slide's title lies over the content slide's body), so each
     // block is summed once for all of them.
     std::vector<BlockRange> ranges;
     std::vector<char> wanted(std::size_t(columns) * std::size_t(rows), 0);
     for (const QRectF& frame : frames) {
-        const BlockRange range = blocksInside(frame, width, height);
+        const BlockRange range = blocksInside(frame, width, height, side);
         ranges.push_back(range);
         if (range.empty())
             continue;
@@ -150,16 +161,17 @@ std::vector<Blocks> measureBlocks(const QImage& picture, const std::vector<QRect
     for (int row = 0; row < rows; ++row) {
         const char* wantedRow = wanted.data() + std::ptrdiff_t(row) * columns;
         Sums* sumsRow = sums.data() + std::ptrdiff_t(row) * columns;
-        for (int y = row * blockSize; y < (row + 1) * blockSize; ++y) {
+        for (int y = row * side; y < (row + 1) * side; ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
             for (int column = 0; column < columns; ++column) {
                 if (!wantedRow[column])
                     continue;
                 // Red and blue, then green (and alpha), side by side in 16-bit lanes: a row
-                // of 32 pixels sums to at most 32 x 255, so no lane overflows into the next.
-                const QRgb* pixel = line + column * blockSize;
+                // of at most 256 pixels sums to at most 256 x 255, so no lane overflows into
+                // the next.
+                const QRgb* pixel = line + column * side;
                 std::uint32_t redBlue = 0, greenAlpha = 0;
-                for (int i = 0; i < blockSize; ++i) {
+                for (int i = 0; i < side; ++i) {
                     redBlue += pixel[i] & 0x00FF00FFu;
                     greenAlpha += (pixel[i] >> 8) & 0x00FF00FFu;
                 }
@@ -170,7 +182,7 @@ std::vector<Blocks> measureBlocks(const QImage& picture, const std::vector<QRect
         }
     }
 
-    const double n = double(blockSize * blockSize);
+    const double n = double(side) * side;
     for (std::size_t f = 0; f < frames.size(); ++f) {
         const BlockRange& range = ranges[f];
         std::vector<Rgb> colours;

@@ -70,10 +70,10 @@ struct Result
     double worstRatio() const { return contrastAgainstBlack(worstLuminance); }
 };
 
-inline bool blockInside(int x, int y, int width, int height, const Zone& zone)
+inline bool blockInside(int x, int y, int width, int height, const Zone& zone, int size = blockSize)
 {
-    return x >= zone.left * width && x + blockSize <= zone.right * width &&
-           y >= zone.top * height && y + blockSize <= zone.bottom * height;
+    return x >= zone.left * width && x + size <= zone.right * width && y >= zone.top * height &&
+           y + size <= zone.bottom * height;
 }
 
 inline bool blockInTextZone(int x, int y, int width, int height)

@@ -1,8 +1,10 @@
 #pragma once
 
 // The readability rule worked out again, apart from the theme library, from the rule the
-// backgrounds are held to (ContrastRule.h): the mean sRGB colour of every 32 x 32 block
-// wholly inside a frame, and WCAG 2 contrast against it, bare or through a panel.
+// backgrounds are held to (ContrastRule.h): the mean sRGB colour of every block wholly
+// inside a frame, and WCAG 2 contrast against it, bare or through a panel. A block is 32
+// pixels; on a picture less than 720 pixels high, round(32 x height / 720) pixels, as if
+// the picture were enlarged to 720 pixels.
 
 #include "tests/support/ContrastRule.h"
 
@@ -11,6 +13,7 @@
 #include <QRgb>
 #include <QString>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -22,15 +25,19 @@ struct BlockMean
     double red = 0, green = 0, blue = 0;
 };
 
-inline std::vector<BlockMean> blocksUnder(const QImage& picture, const QRectF& frame)
+inline int slideBlockSide(int height)
+{
+    return height >= 720 ? 32 : std::max(1, int(std::lround(32.0 * height / 720.0)));
+}
+
+inline std::vector<BlockMean> blocksUnder(const QImage& picture, const QRectF& frame, int size)
 {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
     const contrast::Zone zone{frame.left(), frame.top(), frame.right(), frame.bottom()};
     std::vector<BlockMean> blocks;
-    constexpr int size = contrast::blockSize;
     for (int y = 0; y + size <= rgb.height(); y += size) {
         for (int x = 0; x + size <= rgb.width(); x += size) {
-            if (!contrast::blockInside(x, y, rgb.width(), rgb.height(), zone))
+            if (!contrast::blockInside(x, y, rgb.width(), rgb.height(), zone, size))
                 continue;
             double sum[3] = {0, 0, 0};
             for (int row = y; row < y + size; ++row) {
@@ -46,6 +53,12 @@ inline std::vector<BlockMean> blocksUnder(const QImage& picture, const QRectF& f
         }
     }
     return blocks;
+}
+
+// The blocks the theme is held to on a picture that fills the slide.
+inline std::vector<BlockMean> blocksUnder(const QImage& picture, const QRectF& frame)
+{
+    return blocksUnder(picture, frame, slideBlockSide(picture.height()));
 }
 
 inline double luminanceOf(QRgb colour)

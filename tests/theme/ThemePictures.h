@@ -112,6 +112,19 @@ inline QImage darkPhoto(int width = 800, int height = 600, quint32 seed = 3)
     return picture;
 }
 
+// A small night photo with a thin pale mast up its middle, a twentieth of the width wide
+// (a rocket on its pad): on the slide the mast is far wider than a letter's stroke.
+inline QImage nightMast(int width = 640, int height = 360)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(qRgb(16, 32, 72));
+    const int mast = width / 20;
+    for (int y = 0; y < height; ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(picture.scanLine(y)) + (width - mast) / 2, mast,
+                    qRgb(235, 232, 220));
+    return picture;
+}
+
 // Dark above `edge` (a fraction of the height), light below, each with a gentle relief.
 inline QImage halfDark(int width = 800, int height = 600, double edge = 0.5, quint32 seed = 5)
 {

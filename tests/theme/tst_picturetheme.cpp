@@ -77,6 +77,7 @@ std::vector<Case> allPictures()
             {"busy photo, the largest", busyPhoto(2933, 1650)},
             {"stripes", stripes({{qRgb(40, 90, 200), 0.3}, {qRgb(200, 40, 50), 0.2}})},
             {"dark band", darkBandPicture()},
+            {"small night photo with a pale mast", nightMast()},
             {"mid grey-blue: only a near black reads",
              [] {
                  QImage picture(640, 480, QImage::Format_RGB32);
@@ -136,6 +137,13 @@ private slots:
             << halfDark(800, 600, 0.45) << false
             << QStringList{QStringLiteral("0 Title"), QStringLiteral("1 Body")};
         QTest::newRow("grey photo: dark text") << greyPhoto() << false << QStringList{};
+        // Light text would be read on the dark sky but not across the mast, which runs
+        // through every text area: panels everywhere, and the dark text's light panels need
+        // less opacity to lift the sky than dark panels need to dim the mast.
+        QTest::newRow("small night photo with a pale mast: panels")
+            << nightMast() << false
+            << QStringList{QStringLiteral("0 Title"), QStringLiteral("0 Body"),
+                           QStringLiteral("1 Title"), QStringLiteral("1 Body")};
     }
 
     void madeUpPictures()

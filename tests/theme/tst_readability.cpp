@@ -30,15 +30,23 @@ private slots:
     {
         QTest::addColumn<QImage>("picture");
         QTest::addColumn<QRectF>("frame");
+        QTest::addColumn<int>("side");
         QTest::addColumn<int>("expectedBlocks");
         // 0.1 x 320 = 32 and 0.5 x 320 = 160: blocks from x = 32 to 128; 0.1 x 240 = 24
         // and 0.5 x 240 = 120: blocks from y = 32 to 64.
         QTest::newRow("edges on and off block edges")
-            << busyPhoto(320, 240) << QRectF(QPointF(0.1, 0.1), QPointF(0.5, 0.5)) << 8;
+            << busyPhoto(320, 240) << QRectF(QPointF(0.1, 0.1), QPointF(0.5, 0.5)) << 32 << 8;
         QTest::newRow("whole picture, ragged right and bottom")
-            << busyPhoto(330, 250) << QRectF(0, 0, 1, 1) << 10 * 7;
+            << busyPhoto(330, 250) << QRectF(0, 0, 1, 1) << 32 << 10 * 7;
         QTest::newRow("content body on the largest picture")
-            << busyPhoto(2933, 1650) << QRectF(QPointF(0.05, 0.233), QPointF(0.95, 0.893)) << 0;
+            << busyPhoto(2933, 1650) << QRectF(QPointF(0.05, 0.233), QPointF(0.95, 0.893)) << 32
+            << 0;
+        // 7-pixel blocks: x from 35 (0.1 x 330 = 33) to 154 (0.5 x 330 = 165 holds the block
+        // 154..161), y from 28 (0.1 x 250 = 25) to 112 (125 holds the block 112..119).
+        QTest::newRow("small blocks, ragged")
+            << busyPhoto(330, 250) << QRectF(QPointF(0.1, 0.1), QPointF(0.5, 0.5)) << 7 << 18 * 13;
+        QTest::newRow("the greatest side")
+            << busyPhoto(600, 520) << QRectF(0, 0, 1, 1) << 256 << 2 * 2;
     }
 
     // The blocks are those the rule names, in rows, each the exact mean of its pixels.
@@ -46,11 +54,12 @@ private slots:
     {
         QFETCH(QImage, picture);
         QFETCH(QRectF, frame);
+        QFETCH(int, side);
         QFETCH(int, expectedBlocks);
-        const std::vector<BlockMean> expected = blocksUnder(picture, frame);
+        const std::vector<BlockMean> expected = blocksUnder(picture, frame, side);
         if (expectedBlocks > 0)
             QCOMPARE(int(expected.size()), expectedBlocks);
-        const std::vector<Blocks> measured = measureBlocks(picture, {frame});
+        const std::vector<Blocks> measured = measureBlocks(picture, {frame}, side);
         QCOMPARE(measured.size(), std::size_t(1));
         QCOMPARE(measured[0].colours.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -67,9 +76,31 @@ private slots:
         const QImage picture = busyPhoto(1024, 768);
         const QRectF title(QPointF(0.075, 0.31), QPointF(0.925, 0.52));
         const QRectF body(QPointF(0.05, 0.233), QPointF(0.95, 0.893));
-        const std::vector<Blocks> together = measureBlocks(picture, {title, body});
-        QCOMPARE(together[0].colours, measureBlocks(picture, {title})[0].colours);
-        QCOMPARE(together[1].colours, measureBlocks(picture, {body})[0].colours);
+        const std::vector<Blocks> together = measureBlocks(picture, {title, body}, 15);
+        QCOMPARE(together[0].colours, measureBlocks(picture, {title}, 15)[0].colours);
+        QCOMPARE(together[1].colours, measureBlocks(picture, {body}, 15)[0].colours);
+    }
+
+    // A block is 32 pixels, or on a picture less than 720 pixels high as if it were enlarged
+    // to 720.
+    void blockSideFollowsThePicture_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("side");
+        QTest::newRow("a fitted photograph") << 1650 << 32;
+        QTest::newRow("a 4:3 background") << 768 << 32;
+        QTest::newRow("a 16:9 background") << 720 << 32;
+        QTest::newRow("a little lower") << 719 << 32;
+        QTest::newRow("a small photograph") << 360 << 16;
+        QTest::newRow("a thumbnail") << 20 << 1;
+        QTest::newRow("a line") << 1 << 1;
+    }
+
+    void blockSideFollowsThePicture()
+    {
+        QFETCH(int, height);
+        QFETCH(int, side);
+        QCOMPARE(blockSideFor(height), side);
     }
 
     // A frame too small for a whole block is still measured: as the mean of its pixels.
@@ -83,10 +114,10 @@ private slots:
         }
         // Pixel centres 16.5 .. 47.5 across: 16 black and 16 light pixels in each row.
         const std::vector<Blocks> measured =
-            measureBlocks(picture, {QRectF(QPointF(0.25, 0.0), QPointF(0.75, 0.5))});
+            measureBlocks(picture, {QRectF(QPointF(0.25, 0.0), QPointF(0.75, 0.5))}, 32);
         QCOMPARE(measured[0].colours.size(), std::size_t(1));
         QCOMPARE(measured[0].colours[0], (Rgb{100, 100, 100}));
-        QVERIFY(measureBlocks(QImage(), {QRectF(0, 0, 1, 1)})[0].colours.empty());
+        QVERIFY(measureBlocks(QImage(), {QRectF(0, 0, 1, 1)}, 32)[0].colours.empty());
     }
 
     void leastPanelOpacity_data()
@@ -116,8 +147,8 @@ private slots:
         QFETCH(QImage, picture);
         QFETCH(bool, needsPanel);
         const QRectF frame(0, 0, 1, 1);
-        const std::optional<double> opacity =
-            vellomark::theme::leastPanelOpacity(text, panel, measureBlocks(picture, {frame})[0]);
+        const std::optional<double> opacity = vellomark::theme::leastPanelOpacity(
+            text, panel, measureBlocks(picture, {frame}, blockSideFor(picture.height()))[0]);
         QVERIFY(opacity.has_value());
         const std::vector<BlockMean> blocks = blocksUnder(picture, frame);
         QCOMPARE(*opacity > 0, needsPanel);
@@ -152,7 +183,7 @@ private slots:
         QFETCH(QImage, picture);
         QFETCH(QRgb, text);
         QFETCH(QRgb, panel);
-        const Blocks blocks = measureBlocks(picture, {QRectF(0, 0, 1, 1)})[0];
+        const Blocks blocks = measureBlocks(picture, {QRectF(0, 0, 1, 1)}, 32)[0];
         int steps = 0;
         while (steps <= 255 && !readableOver(text, throughPanel(panel, steps / 255.0, blocks)))
             ++steps;
@@ -161,7 +192,7 @@ private slots:
 
     void opaquePanelNotEnough()
     {
-        const Blocks blocks = measureBlocks(flat(qRgb(0, 0, 0)), {QRectF(0, 0, 1, 1)})[0];
+        const Blocks blocks = measureBlocks(flat(qRgb(0, 0, 0)), {QRectF(0, 0, 1, 1)}, 32)[0];
         QVERIFY(!vellomark::theme::leastPanelOpacity(qRgb(0x77, 0x77, 0x77), qRgb(0x88, 0x88, 0x88),
                                                      blocks));
     }
