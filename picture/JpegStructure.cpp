@@ -85,24 +85,6 @@ Frame readFrame(ByteReader& reader, int marker, qint64 length, JpegStructure& jp
     return Frame::Read;
 }
 
-// After the start of a scan: the coded data runs to the next marker that is neither a
-// stuffed zero nor a restart. Returns that marker, or -1 when the file ends first.
-int skipCodedData(ByteReader& reader)
-{
-    for (;;) {
-        if (!reader.findByte(0xff))
-            return -1;
-        reader.next();
-        int byte = reader.next();
-        while (byte == 0xff)
-            byte = reader.next();
-        if (byte < 0)
-            return -1;
-        if (byte != 0 && (byte < RST0 || byte > RST7))
-            return byte;
-    }
-}
-
 // The next marker, skipping anything else before it as libjpeg does (with a warning);
 // -1 at the end of the file.
 int nextMarker(ByteReader& reader)
@@ -116,6 +98,17 @@ int nextMarker(ByteReader& reader)
             byte = reader.next();
         if (byte != 0)
             return byte;
+    }
+}
+
+// After the start of a scan: the coded data runs to the next marker that is neither a
+// stuffed zero nor a restart. Returns that marker, or -1 when the file ends first.
+int skipCodedData(ByteReader& reader)
+{
+    for (;;) {
+        const int marker = nextMarker(reader);
+        if (marker < RST0 || marker > RST7)
+            return marker;
     }
 }
 

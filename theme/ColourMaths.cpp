@@ -170,4 +170,11 @@ Rgb composite(const Rgb& panel, double opacity, const Rgb& under)
             panel.blue * opacity + under.blue * rest};
 }
 
+QImage asRgb32(const QImage& picture)
+{
+    if (picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32)
+        return picture;
+    return picture.convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace vellomark::theme

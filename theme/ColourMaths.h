@@ -3,6 +3,7 @@
 // it pure and deterministic: the same inputs give the same bits on every run.
 #pragma once
 
+#include <QImage>
 #include <QRgb>
 
 namespace vellomark::theme {
@@ -76,5 +77,9 @@ double hueDistance(double hueA, double hueB);
 // A panel of the given colour at the given opacity over a colour, as renderers composite:
 // panel * opacity + under * (1 - opacity), per sRGB channel.
 Rgb composite(const Rgb& panel, double opacity, const Rgb& under);
+
+// The picture's pixels as 32-bit RGB (alpha, where there is one, left as it is): the picture
+// itself, without a copy, when it already is.
+QImage asRgb32(const QImage& picture);
 
 } // namespace vellomark::theme

@@ -240,10 +240,7 @@ std::vector<QRgb> samplePixels(const QImage& picture, int count)
     std::vector<QRgb> samples;
     if (picture.isNull() || count <= 0)
         return samples;
-    const QImage rgb =
-        picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
-            ? picture
-            : picture.convertToFormat(QImage::Format_RGB32);
+    const QImage rgb = asRgb32(picture);
     const int width = rgb.width();
     const int height = rgb.height();
     const int columns =

@@ -130,10 +130,7 @@ std::vector<Blocks> measureBlocks(const QImage& picture, const std::vector<QRect
     std::vector<Blocks> measured(frames.size());
     if (picture.isNull())
         return measured;
-    const QImage rgb =
-        picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
-            ? picture
-            : picture.convertToFormat(QImage::Format_RGB32);
+    const QImage rgb = asRgb32(picture);
     const int width = rgb.width();
     const int height = rgb.height();
     const int columns = width / side;

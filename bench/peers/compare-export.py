@@ -4,9 +4,11 @@
 one run.
 
     bench/peers/compare-export.py BUILD/app/vellomark [rounds] [--processor N] [--slides 16:9]
+                                  [--photo PHOTO.jpg]
 
 Both programs get the picture the slides show: in 16:9 the background's widescreen
-rendition.
+rendition. With --photo, a photograph of a person's own instead of two backgrounds:
+vellomark reads, turns and fits it, pptxgenjs stores the file as it is.
 
 Installs the peer with npm into bench/peers/pptxgenjs/node_modules when it is missing.
 Prints the median of each for a 1280 x 1024 and an 800 x 600 picture, and our share.
@@ -47,17 +49,23 @@ def main():
     parser.add_argument("--processor", type=int, help="run both programs on this processor only")
     parser.add_argument("--slides", choices=["4:3", "16:9"], default="4:3",
                         help="the slides' shape (default 4:3)")
+    parser.add_argument("--photo", help="a photograph to make the template of")
     arguments = parser.parse_args()
     vellomark = os.path.abspath(arguments.vellomark)
     processors = None if arguments.processor is None else {arguments.processor}
     if not os.path.isdir(os.path.join(PEER, "node_modules", "pptxgenjs")):
         subprocess.run(["npm", "ci", "--no-audit", "--no-fund"], cwd=PEER, check=True)
 
+    folder = "backgrounds-wide" if arguments.slides == "16:9" else "backgrounds"
+    jobs = [(str(number), os.path.join(ROOT, "catalogue", folder, file), f"background {number} ({file}")
+            for number, file in PICTURES.items()]
+    if arguments.photo:
+        photo = os.path.abspath(arguments.photo)
+        jobs = [(photo, photo, f"photo ({os.path.basename(photo)}, "
+                 f"{os.path.getsize(photo) / 1e6:.1f} MB")]
     with tempfile.TemporaryDirectory() as out:
-        for number, file in PICTURES.items():
-            folder = "backgrounds-wide" if arguments.slides == "16:9" else "backgrounds"
-            picture = os.path.join(ROOT, "catalogue", folder, file)
-            ours_command = [vellomark, "--slides", arguments.slides, "--export", str(number),
+        for chosen, picture, name in jobs:
+            ours_command = [vellomark, "--slides", arguments.slides, "--export", chosen,
                             os.path.join(out, "ours.potx")]
             theirs_command = ["node", os.path.join(PEER, "make-deck.js"), picture,
                               os.path.join(out, "theirs.pptx"), arguments.slides]
@@ -68,9 +76,11 @@ def main():
                 theirs.append(timed(theirs_command, processors))
             mine, peer = statistics.median(ours), statistics.median(theirs)
             where = "" if processors is None else f" (processor {arguments.processor})"
-            print(f"background {number} ({file}, {arguments.slides}){where}: "
+            sizes = "".join(f", {which} {os.path.getsize(os.path.join(out, file)) / 1e6:.2f} MB"
+                            for which, file in (("ours", "ours.potx"), ("theirs", "theirs.pptx")))
+            print(f"{name}, {arguments.slides}){where}: "
                   f"vellomark --export {mine * 1000:.0f} ms, "
-                  f"pptxgenjs {peer * 1000:.0f} ms, ours/theirs {mine / peer:.2f}")
+                  f"pptxgenjs {peer * 1000:.0f} ms, ours/theirs {mine / peer:.2f}{sizes}")
 
 
 if __name__ == "__main__":

@@ -36,21 +36,6 @@ constexpr int firstQuality = 90;
 constexpr int lowestQuality = 60;
 constexpr int highestQuality = 97;
 
-bool anyTranslucentPixel(const QImage& picture)
-{
-    if (!picture.hasAlphaChannel())
-        return false;
-    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x) {
-            if (qAlpha(row[x]) != 255)
-                return true;
-        }
-    }
-    return false;
-}
-
 // The rows the encoders read: one byte a pixel for greyscale, else 32-bit pixels.
 QImage encoderRows(const QImage& picture)
 {
@@ -119,7 +104,7 @@ EncodedPicture encodePicture(const QImage& picture)
     if (picture.isNull())
         throw std::invalid_argument("There is no picture to encode.");
     // No picture with fewer bytes than the saving asked for can save it.
-    if (3.0 * picture.width() * picture.height() < leastJpegSaving || anyTranslucentPixel(picture))
+    if (3.0 * picture.width() * picture.height() < leastJpegSaving || hasTranslucentPixel(picture))
         return png(picture);
 
     // What the samples' files take, in proportion to the whole picture.

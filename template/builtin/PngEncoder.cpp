@@ -36,18 +36,6 @@ int channels(PngColour colour)
 
 constexpr std::uint8_t upFilter = 2;
 
-bool anyTranslucentPixel(const QImage& argb)
-{
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x) {
-            if (qAlpha(row[x]) != 255)
-                return true;
-        }
-    }
-    return false;
-}
-
 // Brings the picture to a form whose rows the filter reads directly: 32-bit pixels, or
 // one byte a pixel for greyscale.
 QImage pixelsFor(const QImage& picture, PngColour& colour)
@@ -56,12 +44,9 @@ QImage pixelsFor(const QImage& picture, PngColour& colour)
         colour = PngColour::Grey;
         return picture;
     }
-    if (picture.hasAlphaChannel()) {
-        QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
-        if (anyTranslucentPixel(argb)) {
-            colour = PngColour::Rgba;
-            return argb;
-        }
+    if (hasTranslucentPixel(picture)) {
+        colour = PngColour::Rgba;
+        return picture.convertToFormat(QImage::Format_ARGB32);
     }
     QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     colour = rgb.allGray() ? PngColour::Grey : PngColour::Rgb;
@@ -176,6 +161,21 @@ QByteArray headerChunkData(const QImage& pixels, PngColour colour)
 }
 
 } // namespace
+
+bool hasTranslucentPixel(const QImage& picture)
+{
+    if (!picture.hasAlphaChannel())
+        return false;
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(row[x]) != 255)
+                return true;
+        }
+    }
+    return false;
+}
 
 QByteArray encodePng(const QImage& picture, int compressionLevel)
 {

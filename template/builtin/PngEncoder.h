@@ -15,4 +15,7 @@ inline constexpr int defaultPngCompressionLevel = 2;
 // for a null picture and std::runtime_error when memory runs out.
 QByteArray encodePng(const QImage& picture, int compressionLevel = defaultPngCompressionLevel);
 
+// True when some pixel of the picture is not wholly opaque: its PNG keeps the alpha.
+bool hasTranslucentPixel(const QImage& picture);
+
 } // namespace vellomark::builtin
