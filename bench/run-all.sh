@@ -31,8 +31,10 @@ for _ in 1 2 3; do
     "$build/bench/builtin/bench_builtin" --export-photo "$photo/photo.jpg" "$photo/photo.potx"
 done
 echo "== The same photograph: vellomark --export against pptxgenjs (target: ours <= 0.2 x theirs)"
-python3 bench/peers/compare-export.py "$build/app/vellomark" "$rounds" --slides 16:9 \
-    --photo "$photo/photo.jpg"
+for layouts in "" --per-layout; do
+    python3 bench/peers/compare-export.py "$build/app/vellomark" "$rounds" --slides 16:9 \
+        --photo "$photo/photo.jpg" $layouts
+done
 rm -rf "$photo"
 echo "== vellomark --export against pptxgenjs (target: ours <= 0.3 x theirs), 4:3 and 16:9"
 for slides in 4:3 16:9; do

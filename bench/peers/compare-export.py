@@ -4,11 +4,13 @@
 one run.
 
     bench/peers/compare-export.py BUILD/app/vellomark [rounds] [--processor N] [--slides 16:9]
-                                  [--photo PHOTO.jpg]
+                                  [--photo PHOTO.jpg] [--per-layout]
 
 Both programs get the picture the slides show: in 16:9 the background's widescreen
 rendition. With --photo, a photograph of a person's own instead of two backgrounds:
-vellomark reads, turns and fits it, pptxgenjs stores the file as it is.
+vellomark reads, turns and fits it, pptxgenjs stores the file as it is. With --per-layout
+pptxgenjs gives each slide a layout of its own, as Vellomark's template has, and stores
+the picture once for each.
 
 Installs the peer with npm into bench/peers/pptxgenjs/node_modules when it is missing.
 Prints the median of each for a 1280 x 1024 and an 800 x 600 picture, and our share.
@@ -50,6 +52,8 @@ def main():
     parser.add_argument("--slides", choices=["4:3", "16:9"], default="4:3",
                         help="the slides' shape (default 4:3)")
     parser.add_argument("--photo", help="a photograph to make the template of")
+    parser.add_argument("--per-layout", action="store_true",
+                        help="pptxgenjs makes a layout for each slide, with the picture on each")
     arguments = parser.parse_args()
     vellomark = os.path.abspath(arguments.vellomark)
     processors = None if arguments.processor is None else {arguments.processor}
@@ -69,6 +73,8 @@ def main():
                             os.path.join(out, "ours.potx")]
             theirs_command = ["node", os.path.join(PEER, "make-deck.js"), picture,
                               os.path.join(out, "theirs.pptx"), arguments.slides]
+            if arguments.per_layout:
+                theirs_command.append("per-layout")
             timed(ours_command, processors), timed(theirs_command, processors)  # warm the caches
             ours, theirs = [], []
             for _ in range(arguments.rounds):
@@ -76,6 +82,8 @@ def main():
                 theirs.append(timed(theirs_command, processors))
             mine, peer = statistics.median(ours), statistics.median(theirs)
             where = "" if processors is None else f" (processor {arguments.processor})"
+            if arguments.per_layout:
+                where += ", pptxgenjs with a layout per slide"
             sizes = "".join(f", {which} {os.path.getsize(os.path.join(out, file)) / 1e6:.2f} MB"
                             for which, file in (("ours", "ours.potx"), ("theirs", "theirs.pptx")))
             print(f"{name}, {arguments.slides}){where}: "
