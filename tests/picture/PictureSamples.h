@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QImage>
 #include <QImageWriter>
+#include <QString>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
@@ -50,6 +51,20 @@ inline QImage quarters(QSize size, QRgb topLeft, QRgb topRight, QRgb bottomLeft,
                 y < midY ? (x < midX ? topLeft : topRight) : (x < midX ? bottomLeft : bottomRight);
     }
     return picture;
+}
+
+// Whether each of the colour's channels is within the tolerance of the expected one's.
+inline bool near(QRgb actual, QRgb expected, int tolerance)
+{
+    return std::abs(qRed(actual) - qRed(expected)) <= tolerance &&
+           std::abs(qGreen(actual) - qGreen(expected)) <= tolerance &&
+           std::abs(qBlue(actual) - qBlue(expected)) <= tolerance;
+}
+
+// "(r, g, b)", for failure messages.
+inline QString describe(QRgb colour)
+{
+    return QStringLiteral("(%1, %2, %3)").arg(qRed(colour)).arg(qGreen(colour)).arg(qBlue(colour));
 }
 
 inline constexpr QRgb kRed = 0xffdc2020;

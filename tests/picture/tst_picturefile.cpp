@@ -2,11 +2,11 @@
 // its orientation, in sRGB whatever its profile, and decoded at the size that covers the
 // slide without distortion.
 
+#include "picture/PictureFile.h"
+#include "picture/PictureFit.h"
 #include "tests/picture/HeifSamples.h"
 #include "tests/picture/JpegSamples.h"
 #include "tests/picture/PictureSamples.h"
-#include "picture/PictureFile.h"
-#include "picture/PictureFit.h"
 
 #include <QColorSpace>
 #include <QFile>
@@ -22,18 +22,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr QRgb kWhite = 0xffffffff;
-
-bool near(QRgb actual, QRgb expected, int tolerance)
-{
-    return std::abs(qRed(actual) - qRed(expected)) <= tolerance &&
-           std::abs(qGreen(actual) - qGreen(expected)) <= tolerance &&
-           std::abs(qBlue(actual) - qBlue(expected)) <= tolerance;
-}
-
-QString describe(QRgb colour)
-{
-    return u"(%1, %2, %3)"_s.arg(qRed(colour)).arg(qGreen(colour)).arg(qBlue(colour));
-}
 
 // The colours at the middles of the picture's four quarters, top left to bottom right.
 QList<QRgb> quarterColours(const QImage& picture)

@@ -2,8 +2,8 @@
 // size it is fitted to, what of it is kept, transparency and colour; and cropping a
 // built-in picture to the slide's proportions.
 
-#include "tests/picture/PictureSamples.h"
 #include "picture/PictureFit.h"
+#include "tests/picture/PictureSamples.h"
 
 #include <QColorSpace>
 #include <QTest>
@@ -11,6 +11,8 @@
 using namespace vellomark;
 using namespace vellomark::picture;
 using namespace Qt::StringLiterals;
+using vellomark::testing::describe;
+using vellomark::testing::near;
 
 namespace {
 
@@ -34,18 +36,6 @@ QImage ramp(QSize size, Qt::Orientation orientation)
             line[x] = uchar((orientation == Qt::Horizontal ? x : y) * 255 / (length - 1));
     }
     return picture;
-}
-
-bool near(QRgb actual, QRgb expected, int tolerance)
-{
-    return std::abs(qRed(actual) - qRed(expected)) <= tolerance &&
-           std::abs(qGreen(actual) - qGreen(expected)) <= tolerance &&
-           std::abs(qBlue(actual) - qBlue(expected)) <= tolerance;
-}
-
-QString describe(QRgb colour)
-{
-    return u"(%1, %2, %3)"_s.arg(qRed(colour)).arg(qGreen(colour)).arg(qBlue(colour));
 }
 
 } // namespace
