@@ -47,13 +47,8 @@ std::vector<SampleText> titleSlideSample(const SlideLook* look)
         sample.centredVertically = placeholder.centredVertically;
         sample.colour = Qt::black;
         if (look) {
-            const bool title = placeholder.role == SlideLook::Role::Title;
-            sample.colour = fromAutomation(title ? look->titleColour : look->bodyColour);
-            // The title slide's own colour for the placeholder, where it has one.
-            for (const SlideLook::TextColour& own : look->textColours) {
-                if (own.layout == presentation::ppLayoutTitle && own.role == placeholder.role)
-                    sample.colour = fromAutomation(own.colour);
-            }
+            sample.colour =
+                fromAutomation(look->textColour(presentation::ppLayoutTitle, placeholder.role));
             for (const SlideLook::Panel& panel : look->panels) {
                 if (panel.layout != presentation::ppLayoutTitle || panel.role != placeholder.role)
                     continue;

@@ -92,6 +92,25 @@ struct SlideLook
     bool lightText = false;
     std::vector<TextColour> textColours;
     std::vector<Panel> panels;
+
+    // The colour the layout gives its placeholder text of the role where it differs from
+    // the master's; null where it does not.
+    const TextColour* ownTextColour(std::int32_t layout, Role role) const
+    {
+        for (const TextColour& text : textColours) {
+            if (text.layout == layout && text.role == role)
+                return &text;
+        }
+        return nullptr;
+    }
+
+    // The colour of the layout's placeholder text of the role: its own, else the master's.
+    std::int32_t textColour(std::int32_t layout, Role role) const
+    {
+        if (const TextColour* own = ownTextColour(layout, role))
+            return own->colour;
+        return role == Role::Title ? titleColour : bodyColour;
+    }
 };
 
 class ColorFormat

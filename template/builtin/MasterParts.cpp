@@ -215,11 +215,11 @@ std::optional<LookColour> layoutTextColour(const Document& document, SlideLayout
 {
     if (!document.look)
         return std::nullopt;
-    for (const presentation::SlideLook::TextColour& text : document.look->textColours) {
-        if (text.layout == automationLayout(layout) && text.role == role)
-            return lookColour(*document.look, text.colour);
-    }
-    return std::nullopt;
+    const presentation::SlideLook::TextColour* own =
+        document.look->ownTextColour(automationLayout(layout), role);
+    if (!own)
+        return std::nullopt;
+    return lookColour(*document.look, own->colour);
 }
 
 // The corner's radius, a share of the panel's height, as the rounded rectangle's guide:

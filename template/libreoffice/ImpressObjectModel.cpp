@@ -451,15 +451,10 @@ public:
         if (const std::string problem = lookProblem(look); !problem.empty())
             throw AutomationError("LibreOffice Impress could not take the look: " + problem);
 
-        const auto colour = [&](SlideLook::Role role) {
-            for (const SlideLook::TextColour& text : look.textColours) {
-                if (text.layout == ppLayoutText && text.role == role)
-                    return text.colour;
-            }
-            return role == SlideLook::Role::Title ? look.titleColour : look.bodyColour;
-        };
-        const sal_Int32 title = officeColour(colour(SlideLook::Role::Title), "colour the titles");
-        const sal_Int32 body = officeColour(colour(SlideLook::Role::Body), "colour the text");
+        const sal_Int32 title = officeColour(look.textColour(ppLayoutText, SlideLook::Role::Title),
+                                             "colour the titles");
+        const sal_Int32 body =
+            officeColour(look.textColour(ppLayoutText, SlideLook::Role::Body), "colour the text");
         std::vector<std::pair<rtl::OUString, sal_Int32>> styleColours{{"title", title},
                                                                       {"subtitle", body}};
         for (int level = 1; level <= 9; ++level)

@@ -118,17 +118,6 @@ QRgb rgbOf(std::int32_t automationColour)
                 (automationColour >> 16) & 0xFF);
 }
 
-// The colour the look gives the text of the layout's placeholder of the role.
-QRgb textColourOf(const presentation::SlideLook& look, std::int32_t layout,
-                  presentation::SlideLook::Role role)
-{
-    for (const presentation::SlideLook::TextColour& text : look.textColours) {
-        if (text.layout == layout && text.role == role)
-            return rgbOf(text.colour);
-    }
-    return rgbOf(role == presentation::SlideLook::Role::Title ? look.titleColour : look.bodyColour);
-}
-
 const QByteArray emptyParagraph = "<a:p><a:endParaRPr lang=\"en-US\"/></a:p>";
 
 QByteArray paragraph(const char* text)
@@ -426,7 +415,7 @@ void RenderingTest::textIsReadableOnThePicture()
     for (const Placeholder& placeholder : placeholders) {
         const QImage page(dir.filePath(QString::fromLatin1(placeholder.page)));
         QVERIFY2(!page.isNull(), placeholder.page);
-        const QRgb text = textColourOf(look, placeholder.layout, placeholder.role);
+        const QRgb text = rgbOf(look.textColour(placeholder.layout, placeholder.role));
         const TextReading reading = readText(page, placeholder.frame.share(), text);
         const QString where = u"%1, %2 (text #%3)"_s.arg(QString::fromLatin1(placeholder.page))
                                   .arg(placeholder.role == Role::Title ? u"title"_s : u"body"_s)
