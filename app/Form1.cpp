@@ -52,6 +52,7 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 #include <cstdio>
+#include <optional>
 
 namespace vellomark {
 
@@ -123,6 +124,14 @@ QIcon wholeSlideIcon(const QColor& ink)
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+// The first file a drag or the clipboard carries, when it is one on this computer.
+std::optional<QString> firstLocalFile(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls() || mime->urls().isEmpty() || !mime->urls().first().isLocalFile())
+        return std::nullopt;
+    return mime->urls().first().toLocalFile();
 }
 
 // The icon the executable carries: 32 x 32 in 24-bit colour, 48, 128 and 256 in 32-bit.
@@ -695,8 +704,8 @@ void Form1::pasteFromClipboard()
                      QStringLiteral("the pasted picture"));
         return;
     }
-    if (mime && mime->hasUrls() && !mime->urls().isEmpty() && mime->urls().first().isLocalFile()) {
-        openPicture(mime->urls().first().toLocalFile());
+    if (const std::optional<QString> file = firstLocalFile(mime)) {
+        openPicture(*file);
         return;
     }
     m_environment.refusePicture(QStringLiteral("There is no picture to paste: copy a picture, or "
@@ -706,9 +715,8 @@ void Form1::pasteFromClipboard()
 void Form1::dragEnterEvent(QDragEnterEvent* event)
 {
     const QMimeData* mime = event->mimeData();
-    const bool pictureFile = mime->hasUrls() && !mime->urls().isEmpty() &&
-                             mime->urls().first().isLocalFile() &&
-                             picture::isPictureFileName(mime->urls().first().toLocalFile());
+    const std::optional<QString> file = firstLocalFile(mime);
+    const bool pictureFile = file && picture::isPictureFileName(*file);
     if (pictureFile || mime->hasImage())
         event->acceptProposedAction();
 }
@@ -716,8 +724,8 @@ void Form1::dragEnterEvent(QDragEnterEvent* event)
 void Form1::dropEvent(QDropEvent* event)
 {
     const QMimeData* mime = event->mimeData();
-    if (mime->hasUrls() && !mime->urls().isEmpty() && mime->urls().first().isLocalFile())
-        openPicture(mime->urls().first().toLocalFile());
+    if (const std::optional<QString> file = firstLocalFile(mime))
+        openPicture(*file);
     else if (mime->hasImage())
         pastePicture(qvariant_cast<QImage>(mime->imageData()),
                      QStringLiteral("the dropped picture"));
