@@ -4,6 +4,8 @@
 #include "template/libreoffice/LibreOfficeLoader.h"
 #include "template/powerpoint/PowerPointPresenter.h"
 
+#include <optional>
+
 namespace vellomark {
 
 namespace {
@@ -78,11 +80,12 @@ public:
     AutoPresenter(std::vector<std::unique_ptr<Presenter>> candidates, FallbackNotice notice)
         : m_candidates(std::move(candidates))
         , m_notice(std::move(notice))
+        , m_installed(m_candidates.size())
     {
-        for (const auto& candidate : m_candidates)
-            m_installed.push_back(usable(*candidate));
-        m_installed.back() = true; // the last always works, or says why itself
-        while (!m_installed[m_first])
+        // The last always works, or says why itself. The others are asked only when their
+        // turn comes: an application found first spares starting up the checks of the rest.
+        m_installed.back() = true;
+        while (!installed(m_first))
             ++m_first;
     }
 
@@ -93,7 +96,7 @@ public:
     std::shared_ptr<presentation::Application> createApplication() override
     {
         for (std::size_t i = m_first;; ++i) {
-            if (!m_installed[i])
+            if (!installed(i))
                 continue;
             try {
                 return m_candidates[i]->createApplication();
@@ -114,10 +117,19 @@ public:
 private:
     const Presenter& picked() const { return *m_candidates[m_first]; }
 
-    std::size_t nextInstalled(std::size_t after) const
+    // Whether the candidate can be used, asked once.
+    bool installed(std::size_t candidate)
+    {
+        std::optional<bool>& known = m_installed[candidate];
+        if (!known)
+            known = usable(*m_candidates[candidate]);
+        return *known;
+    }
+
+    std::size_t nextInstalled(std::size_t after)
     {
         std::size_t next = after + 1;
-        while (next < m_candidates.size() && !m_installed[next])
+        while (next < m_candidates.size() && !installed(next))
             ++next;
         return next;
     }
@@ -129,7 +141,7 @@ private:
     }
 
     std::vector<std::unique_ptr<Presenter>> m_candidates;
-    std::vector<bool> m_installed;
+    std::vector<std::optional<bool>> m_installed;
     std::size_t m_first = 0;
     FallbackNotice m_notice;
 };
