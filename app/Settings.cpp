@@ -62,8 +62,8 @@ Settings::~Settings() = default;
 // A value that is missing or that this version does not know keeps the default.
 void Settings::load()
 {
-    m_slideShape = slideShapeNamed(m_store->value(kSlideShapeKey).toString())
-                       .value_or(kDefaultSlideShape);
+    m_slideShape =
+        slideShapeNamed(m_store->value(kSlideShapeKey).toString()).value_or(kDefaultSlideShape);
     m_previewView = previewViewNamed(m_store->value(kPreviewViewKey).toString())
                         .value_or(PreviewView::ActualSize);
     m_coloursFromPicture = coloursNamed(m_store->value(kColoursKey).toString()).value_or(true);

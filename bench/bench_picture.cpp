@@ -7,9 +7,9 @@
 //
 //   bench_picture [benchmark options]
 
+#include "picture/PictureFile.h"
 #include "tests/picture/HeifSamples.h"
 #include "tests/picture/PictureSamples.h"
-#include "picture/PictureFile.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,5 @@
 #include "core/SlideShape.h"
 
-
 namespace vellomark {
 
 QString slideShapeName(SlideShape shape)

@@ -1,11 +1,11 @@
 #include "picture/PictureFile.h"
 
+#include "core/RegularFile.h"
 #include "picture/HeifPicture.h"
 #include "picture/PictureFit.h"
 #include "picture/PictureHeader.h"
 #include "picture/PictureKind.h"
 #include "picture/PictureLimits.h"
-#include "core/RegularFile.h"
 
 #include <QImageReader>
 #include <QStringList>

@@ -38,8 +38,7 @@ std::int32_t automationColour(QRgb rgb)
 
 SlideLook pictureLook(const QImage& slidePicture)
 {
-    const theme::PictureTheme derived =
-        theme::deriveTheme(slidePicture, theme::slideTextAreas());
+    const theme::PictureTheme derived = theme::deriveTheme(slidePicture, theme::slideTextAreas());
 
     SlideLook look;
     const theme::ColourScheme& scheme = derived.scheme;
@@ -64,8 +63,8 @@ SlideLook pictureLook(const QImage& slidePicture)
             continue;
         const QRectF frame = placeholderFrame(style.area).share();
         // The panel's corners keep their size on a frame of another height.
-        const double radius = style.panel->cornerRadius * style.area.frame.height() /
-                              frame.height();
+        const double radius =
+            style.panel->cornerRadius * style.area.frame.height() / frame.height();
         look.panels.push_back({layoutOf(style.area), roleOf(style.area), float(frame.x()),
                                float(frame.y()), float(frame.width()), float(frame.height()),
                                automationColour(style.panel->colour),

@@ -17,8 +17,8 @@
 
 namespace vellomark::libreoffice {
 
-using presentation::AutomationError;
 using presentation::ApplicationGone;
+using presentation::AutomationError;
 
 namespace {
 

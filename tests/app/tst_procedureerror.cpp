@@ -163,10 +163,10 @@ private slots:
         QTest::newRow("one") << QList<bool>{false} << QList<int>{100} << QList<int>{0};
         QTest::newRow("a cause and what follows")
             << QList<bool>{false, true, true} << QList<int>{100} << QList<int>{2};
-        QTest::newRow("two causes") << QList<bool>{false, true, false, true}
-                                    << QList<int>{100, 104} << QList<int>{1, 1};
-        QTest::newRow("a first report that follows") << QList<bool>{true, true}
-                                                     << QList<int>{100} << QList<int>{1};
+        QTest::newRow("two causes")
+            << QList<bool>{false, true, false, true} << QList<int>{100, 104} << QList<int>{1, 1};
+        QTest::newRow("a first report that follows")
+            << QList<bool>{true, true} << QList<int>{100} << QList<int>{1};
     }
 
     void foldingReports()

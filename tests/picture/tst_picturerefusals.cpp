@@ -2,9 +2,9 @@
 // one sentence naming the file and the cause, without a crash, without waiting, and
 // without the memory a picture bomb asks for.
 
+#include "picture/PictureFile.h"
 #include "tests/picture/HeifSamples.h"
 #include "tests/picture/PictureSamples.h"
-#include "picture/PictureFile.h"
 
 #include <QDir>
 #include <QFile>

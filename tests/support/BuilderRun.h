@@ -26,9 +26,11 @@ struct BuilderRun
 {
     BuilderRun(presentation::Presenter& presenter, QImage shown)
         : picture(std::move(shown))
-        , builder(presenter, BuilderInputs{[this] { return rows; },
-                                           [this] { return picture; }, [this] { return shape; },
-                                           [this] { return coloursFromPicture; }})
+        , builder(presenter, BuilderInputs{[this] { return rows; }, [this] { return picture; },
+                                           [this] { return shape; },
+                                           [this] {
+                                               return coloursFromPicture;
+                                           }})
     {}
 
     void click() { clickButton(builder, reporter); }

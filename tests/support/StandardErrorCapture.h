@@ -46,15 +46,39 @@ public:
 
 private:
 #ifdef _WIN32
-    static int descriptor(std::FILE* stream) { return _fileno(stream); }
-    static int duplicate(int descriptor) { return _dup(descriptor); }
-    static void redirect(int from, int to) { _dup2(from, to); }
-    static void closeDescriptor(int descriptor) { _close(descriptor); }
+    static int descriptor(std::FILE* stream)
+    {
+        return _fileno(stream);
+    }
+    static int duplicate(int descriptor)
+    {
+        return _dup(descriptor);
+    }
+    static void redirect(int from, int to)
+    {
+        _dup2(from, to);
+    }
+    static void closeDescriptor(int descriptor)
+    {
+        _close(descriptor);
+    }
 #else
-    static int descriptor(std::FILE* stream) { return ::fileno(stream); }
-    static int duplicate(int descriptor) { return ::dup(descriptor); }
-    static void redirect(int from, int to) { ::dup2(from, to); }
-    static void closeDescriptor(int descriptor) { ::close(descriptor); }
+    static int descriptor(std::FILE* stream)
+    {
+        return ::fileno(stream);
+    }
+    static int duplicate(int descriptor)
+    {
+        return ::dup(descriptor);
+    }
+    static void redirect(int from, int to)
+    {
+        ::dup2(from, to);
+    }
+    static void closeDescriptor(int descriptor)
+    {
+        ::close(descriptor);
+    }
 #endif
 
     int m_saved = -1;

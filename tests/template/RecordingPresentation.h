@@ -21,8 +21,8 @@ struct Journal
     int failAt = -1;            // 0-based index of the operation that fails
     QSet<QString> failingNames; // operations that always fail
     bool hasTitleMaster = false;
-    std::function<void(const QString&)> during; // runs inside every operation
-    QImage picture;                             // what UserPicture read
+    std::function<void(const QString&)> during;  // runs inside every operation
+    QImage picture;                              // what UserPicture read
     std::optional<presentation::SlideLook> look; // what ApplyLook was given
     QString picturePath;
 
