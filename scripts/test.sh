@@ -8,6 +8,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 scripts/install-dependencies.sh test
 
+echo "== Formatting"
+scripts/check-format.sh
+
 echo "== Build and unit tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLOMARK_BUILD_TESTS=ON
 cmake --build build -j "$jobs"
