@@ -11,7 +11,7 @@
 #include "core/LargeMemory.h"
 #include "core/ProcedureError.h"
 #include "core/Trap.h"
-#include "picture/PictureFile.h"
+#include "picture/PictureLoader.h"
 #include "preview/PreviewSelection.h"
 #include "template/PresenterRegistry.h"
 #include "template/TemplateBuilder.h"

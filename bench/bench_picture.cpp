@@ -7,7 +7,7 @@
 //
 //   bench_picture [benchmark options]
 
-#include "picture/PictureFile.h"
+#include "picture/PictureLoader.h"
 #include "tests/picture/HeifSamples.h"
 #include "tests/picture/PictureSamples.h"
 

@@ -4,7 +4,7 @@
 // memory beyond the library's limits is a finding.
 
 #include "fuzz/FuzzSupport.h"
-#include "picture/PictureFile.h"
+#include "picture/PictureLoader.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,14 +7,14 @@
 # in build-fuzz/corpus/ for the next run.
 #
 # Usage: scripts/fuzz.sh [seconds] [target...]
-#        targets: fuzz_cursorfile fuzz_skinfile fuzz_picturefile fuzz_pictureloader
+#        targets: fuzz_cursorfile fuzz_skinfile fuzz_handedoverpicture fuzz_pictureloader
 #                 (default: all four)
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-targets=${*:-fuzz_cursorfile fuzz_skinfile fuzz_picturefile fuzz_pictureloader}
+targets=${*:-fuzz_cursorfile fuzz_skinfile fuzz_handedoverpicture fuzz_pictureloader}
 build=${VELLOMARK_FUZZ_BUILD:-$root/build-fuzz}
 jobs=${VELLOMARK_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
@@ -47,7 +47,7 @@ for target in $targets; do
     case $target in
     fuzz_cursorfile) kind=cursor ;;
     fuzz_skinfile) kind=skin; dictionary=-dict=$root/fuzz/skin.dict ;;
-    fuzz_picturefile) kind=picture; dictionary=-dict=$root/fuzz/picture.dict ;;
+    fuzz_handedoverpicture) kind=picture; dictionary=-dict=$root/fuzz/picture.dict ;;
     fuzz_pictureloader) kind=picture-loader; dictionary=-dict=$root/fuzz/picture-loader.dict ;;
     *) echo "fuzz.sh: unknown target $target" >&2; exit 2 ;;
     esac

@@ -4,7 +4,7 @@
 #include "core/FileHelpers.h"
 #include "core/Trap.h"
 #include "picture/PictureFit.h"
-#include "template/BitmapFile.h"
+#include "template/BitmapWriter.h"
 #include "template/PictureLook.h"
 
 #include <QDir>

@@ -12,7 +12,7 @@
 
 #include "catalogue/BackgroundCatalogue.h"
 #include "catalogue/PictureStore.h"
-#include "picture/PictureFile.h"
+#include "picture/PictureLoader.h"
 #include "template/builtin/BuiltinEngine.h"
 #include "template/builtin/Document.h"
 #include "template/builtin/JpegEncoder.h"

@@ -2,7 +2,7 @@
 
 #include "template/DocumentObject.h"
 #include "template/builtin/Document.h"
-#include "template/builtin/PictureFile.h"
+#include "template/builtin/HandedOverPicture.h"
 #include "template/builtin/TemplateWriter.h"
 #include "template/builtin/ZipLibrary.h"
 
@@ -181,7 +181,7 @@ public:
     void userPicture(const std::string& pictureFileUtf8) override
     {
         auto picture = std::make_shared<const QImage>(
-            readPictureFile(QString::fromStdString(pictureFileUtf8)));
+            readHandedOverPicture(QString::fromStdString(pictureFileUtf8)));
         fill().picture = std::move(picture);
         fill().own = true;
     }

@@ -3,8 +3,8 @@
 // file is then refused, naming the file and the cause, and the formats on offer leave
 // HEIC out; everything else reads as before.
 
-#include "picture/PictureFile.h"
 #include "picture/PictureFormats.h"
+#include "picture/PictureLoader.h"
 
 #include <QDir>
 #include <QFile>

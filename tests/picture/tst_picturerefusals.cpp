@@ -2,7 +2,7 @@
 // one sentence naming the file and the cause, without a crash, without waiting, and
 // without the memory a picture bomb asks for.
 
-#include "picture/PictureFile.h"
+#include "picture/PictureLoader.h"
 #include "tests/picture/HeifSamples.h"
 #include "tests/picture/PictureSamples.h"
 

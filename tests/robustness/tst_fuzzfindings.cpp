@@ -5,7 +5,7 @@
 #include "app/CursorFile.h"
 #include "core/Failure.h"
 #include "template/ObjectModel.h"
-#include "template/builtin/PictureFile.h"
+#include "template/builtin/HandedOverPicture.h"
 #include "tests/support/PictureFiles.h"
 
 #include <QImageReader>
@@ -84,7 +84,7 @@ void FuzzFindingsTest::pictureCutShort()
         {
             const QByteArray leftover(side * side * 4, '\xAB');
         }
-        const QImage picture = builtin::readPictureFile(path);
+        const QImage picture = builtin::readHandedOverPicture(path);
         QCOMPARE(picture.size(), QSize(side, side));
         QCOMPARE(picture.pixel(0, side - 1), qRgb(0x11, 0x11, 0x11)); // the one row, at the bottom
         for (int y = 0; y < side - 1; ++y) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "template/ObjectModel.h"
-#include "template/builtin/PictureFile.h"
+#include "template/builtin/HandedOverPicture.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -54,7 +54,7 @@ inline QString writtenFile(const QString& path, const QByteArray& bytes)
 inline QString refusalOf(const QString& path)
 {
     try {
-        const QImage picture = builtin::readPictureFile(path);
+        const QImage picture = builtin::readHandedOverPicture(path);
         return QStringLiteral("a %1 x %2 picture was read")
             .arg(picture.width())
             .arg(picture.height());

@@ -1,4 +1,4 @@
-#include "picture/PictureFile.h"
+#include "picture/PictureLoader.h"
 
 #include "core/RegularFile.h"
 #include "picture/HeifPicture.h"

@@ -1,11 +1,11 @@
 // The picture file that the built-in engine reads at FillFormat.UserPicture: the
 // builder hands it a BMP, but the engine takes any file it is given. Whatever is in the
-// file, readPictureFile gives a picture or throws AutomationError, and a picture it gives
+// file, readHandedOverPicture gives a picture or throws AutomationError, and a picture it gives
 // can be encoded as the PNG that goes into the template.
 
 #include "fuzz/FuzzSupport.h"
 #include "template/ObjectModel.h"
-#include "template/builtin/PictureFile.h"
+#include "template/builtin/HandedOverPicture.h"
 #include "template/builtin/PngEncoder.h"
 
 #include <QFile>
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     QImage picture;
     try {
-        picture = vellomark::builtin::readPictureFile(path);
+        picture = vellomark::builtin::readHandedOverPicture(path);
     } catch (const vellomark::presentation::AutomationError&) {
         return 0; // not a picture, described
     }

@@ -1,4 +1,4 @@
-#include "template/BitmapFile.h"
+#include "template/BitmapWriter.h"
 
 #include <QIODevice>
 #include <algorithm>

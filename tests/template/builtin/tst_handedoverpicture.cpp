@@ -13,7 +13,7 @@ using namespace vellomark;
 using testing::bitmapBytes;
 using namespace Qt::StringLiterals;
 
-class PictureFileTest : public QObject
+class HandedOverPictureTest : public QObject
 {
     Q_OBJECT
 
@@ -70,12 +70,12 @@ QImage pictureOf(int width, int height, bool topDown, const QByteArray& pixels)
 
 } // namespace
 
-QString PictureFileTest::writeFile(const QByteArray& bytes, const QString& name)
+QString HandedOverPictureTest::writeFile(const QByteArray& bytes, const QString& name)
 {
     return testing::writtenFile(m_folder.filePath(name), bytes);
 }
 
-void PictureFileTest::plainBitmapKeepsItsPixels_data()
+void HandedOverPictureTest::plainBitmapKeepsItsPixels_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
@@ -92,7 +92,7 @@ void PictureFileTest::plainBitmapKeepsItsPixels_data()
     QTest::newRow("more rows than one block") << 97 << 1000 << false << QByteArray();
 }
 
-void PictureFileTest::plainBitmapKeepsItsPixels()
+void HandedOverPictureTest::plainBitmapKeepsItsPixels()
 {
     QFETCH(int, width);
     QFETCH(int, height);
@@ -103,14 +103,14 @@ void PictureFileTest::plainBitmapKeepsItsPixels()
     const QString path = writeFile(bitmapBytes(width, topDown ? -height : height, 24, pixels, gap));
     QVERIFY(!path.isEmpty());
 
-    const QImage picture = builtin::readPictureFile(path);
+    const QImage picture = builtin::readHandedOverPicture(path);
     const QImage expected = pictureOf(width, height, topDown, pixels);
     QCOMPARE(picture.convertToFormat(QImage::Format_RGB32), expected);
     // Qt's reader sees the same picture in the same file.
     QCOMPARE(QImage(path, "BMP").convertToFormat(QImage::Format_RGB32), expected);
 }
 
-void PictureFileTest::bitmapCutShort_data()
+void HandedOverPictureTest::bitmapCutShort_data()
 {
     QTest::addColumn<bool>("topDown");
     QTest::addColumn<int>("bytesHeld");
@@ -124,7 +124,7 @@ void PictureFileTest::bitmapCutShort_data()
 }
 
 // Every pixel the file does not wholly hold is black, whatever memory held before.
-void PictureFileTest::bitmapCutShort()
+void HandedOverPictureTest::bitmapCutShort()
 {
     QFETCH(bool, topDown);
     QFETCH(int, bytesHeld);
@@ -139,13 +139,13 @@ void PictureFileTest::bitmapCutShort()
         {
             const QByteArray leftover(width * height * 4, '\xAB');
         }
-        const QImage picture = builtin::readPictureFile(path);
+        const QImage picture = builtin::readHandedOverPicture(path);
         QCOMPARE(picture.convertToFormat(QImage::Format_RGB32),
                  pictureOf(width, height, topDown, pixels));
     }
 }
 
-void PictureFileTest::unreadableBitmapIsNamed_data()
+void HandedOverPictureTest::unreadableBitmapIsNamed_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("cause");
@@ -163,7 +163,7 @@ void PictureFileTest::unreadableBitmapIsNamed_data()
         << bitmapBytes(65536, -65536, 24, patternBytes(64)) << u"65536 x 65536 pixels, more than"_s;
 }
 
-void PictureFileTest::unreadableBitmapIsNamed()
+void HandedOverPictureTest::unreadableBitmapIsNamed()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, cause);
@@ -174,7 +174,7 @@ void PictureFileTest::unreadableBitmapIsNamed()
     QVERIFY2(testing::refusedNaming(path, cause, refusal), qPrintable(refusal));
 }
 
-void PictureFileTest::otherPicturesAreReadByQt_data()
+void HandedOverPictureTest::otherPicturesAreReadByQt_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QImage>("expected");
@@ -194,16 +194,16 @@ void PictureFileTest::otherPicturesAreReadByQt_data()
     QTest::newRow("PNG") << saved(colour, "PNG") << colour;
 }
 
-void PictureFileTest::otherPicturesAreReadByQt()
+void HandedOverPictureTest::otherPicturesAreReadByQt()
 {
     QFETCH(QByteArray, file);
     QFETCH(QImage, expected);
 
     const QString path = writeFile(file);
     QVERIFY(!path.isEmpty());
-    QCOMPARE(builtin::readPictureFile(path).convertToFormat(QImage::Format_RGB32),
+    QCOMPARE(builtin::readHandedOverPicture(path).convertToFormat(QImage::Format_RGB32),
              expected.convertToFormat(QImage::Format_RGB32));
 }
 
-QTEST_GUILESS_MAIN(PictureFileTest)
-#include "tst_picturefile.moc"
+QTEST_GUILESS_MAIN(HandedOverPictureTest)
+#include "tst_handedoverpicture.moc"

@@ -2,8 +2,8 @@
 // its orientation, in sRGB whatever its profile, and decoded at the size that covers the
 // slide without distortion.
 
-#include "picture/PictureFile.h"
 #include "picture/PictureFit.h"
+#include "picture/PictureLoader.h"
 #include "tests/picture/HeifSamples.h"
 #include "tests/picture/JpegSamples.h"
 #include "tests/picture/PictureSamples.h"
@@ -46,7 +46,7 @@ using Colours = QList<QRgb>;
 
 } // namespace
 
-class PictureFileTest : public QObject
+class PictureLoaderTest : public QObject
 {
     Q_OBJECT
 
@@ -69,7 +69,7 @@ private:
     QTemporaryDir m_folder;
 };
 
-QString PictureFileTest::write(const QString& name, const QByteArray& bytes)
+QString PictureLoaderTest::write(const QString& name, const QByteArray& bytes)
 {
     const QString path = m_folder.filePath(name);
     QFile file(path);
@@ -78,7 +78,7 @@ QString PictureFileTest::write(const QString& name, const QByteArray& bytes)
     return path;
 }
 
-void PictureFileTest::formats_data()
+void PictureLoaderTest::formats_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
@@ -144,7 +144,7 @@ void PictureFileTest::formats_data()
     QTest::newRow("JPEG named .txt") << u"a.txt"_s << encoded(picture, "jpeg", 95) << colours << 12;
 }
 
-void PictureFileTest::formats()
+void PictureLoaderTest::formats()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
@@ -160,7 +160,7 @@ void PictureFileTest::formats()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
-void PictureFileTest::orientation_data()
+void PictureLoaderTest::orientation_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QSize>("target");
@@ -202,7 +202,7 @@ void PictureFileTest::orientation_data()
     }
 }
 
-void PictureFileTest::orientation()
+void PictureLoaderTest::orientation()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, target);
@@ -216,7 +216,7 @@ void PictureFileTest::orientation()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
-void PictureFileTest::colourProfile_data()
+void PictureLoaderTest::colourProfile_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<Colours>("expected"); // in sRGB: the left half, the right half
@@ -262,7 +262,7 @@ void PictureFileTest::colourProfile_data()
     }
 }
 
-void PictureFileTest::colourProfile()
+void PictureLoaderTest::colourProfile()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(Colours, expected);
@@ -277,7 +277,7 @@ void PictureFileTest::colourProfile()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
-void PictureFileTest::cmykJpeg()
+void PictureLoaderTest::cmykJpeg()
 {
     // Print software's CMYK (Adobe's inverted inks): Qt 6.4 reads no CMYK profiles, so
     // the inks are turned into sRGB by their plain complements.
@@ -293,7 +293,7 @@ void PictureFileTest::cmykJpeg()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
-void PictureFileTest::heicAsLibheifConverts_data()
+void PictureLoaderTest::heicAsLibheifConverts_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<double>("meanDifference"); // at most, over all three channels
@@ -313,7 +313,7 @@ void PictureFileTest::heicAsLibheifConverts_data()
         << heicBytes(photo, HeicOptions().losslessly().turned(6)) << 1.5 << 48;
 }
 
-void PictureFileTest::heicAsLibheifConverts()
+void PictureLoaderTest::heicAsLibheifConverts()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(double, meanDifference);
@@ -344,7 +344,7 @@ void PictureFileTest::heicAsLibheifConverts()
              qPrintable(u"mean difference %1, largest %2"_s.arg(mean).arg(most)));
 }
 
-void PictureFileTest::decodedToCover_data()
+void PictureLoaderTest::decodedToCover_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QSize>("target");
@@ -387,7 +387,7 @@ void PictureFileTest::decodedToCover_data()
         << flatJpeg << kTarget4x3 << kTarget4x3 << Colours{};
 }
 
-void PictureFileTest::decodedToCover()
+void PictureLoaderTest::decodedToCover()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, target);
@@ -414,5 +414,5 @@ void PictureFileTest::decodedToCover()
         qPrintable(u"the quarters meet at column %1 of %2"_s.arg(edge + 1).arg(image.width())));
 }
 
-QTEST_GUILESS_MAIN(PictureFileTest)
-#include "tst_picturefile.moc"
+QTEST_GUILESS_MAIN(PictureLoaderTest)
+#include "tst_pictureloader.moc"

@@ -1,4 +1,4 @@
-#include "template/builtin/PictureFile.h"
+#include "template/builtin/HandedOverPicture.h"
 
 #include "core/LargeMemory.h"
 #include "template/ObjectModel.h"
@@ -137,7 +137,7 @@ QImage readPlainBitmap(QFile& file, const QString& path, const PlainBitmap& bitm
 
 } // namespace
 
-QImage readPictureFile(const QString& path)
+QImage readHandedOverPicture(const QString& path)
 {
     if (path.isEmpty())
         cannotRead(path, u"no file name was given"_s);

@@ -1,14 +1,14 @@
 // The temporary picture's bitmap: a standard 24-bit BMP that shows the picture exactly,
 // whatever the picture's format and width.
 
-#include "template/BitmapFile.h"
+#include "template/BitmapWriter.h"
 
 #include <QBuffer>
 #include <QTest>
 
 using namespace vellomark;
 
-class BitmapFileTest : public QObject
+class BitmapWriterTest : public QObject
 {
     Q_OBJECT
 
@@ -61,5 +61,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(BitmapFileTest)
-#include "tst_bitmapfile.moc"
+QTEST_APPLESS_MAIN(BitmapWriterTest)
+#include "tst_bitmapwriter.moc"
