@@ -1,5 +1,6 @@
 #include "picture/PictureHeader.h"
 
+#include "core/BitmapLayout.h"
 #include "picture/ByteReader.h"
 #include "picture/JpegStructure.h"
 
@@ -179,35 +180,36 @@ PictureHeader readGif(QIODevice& device)
 PictureHeader readBmp(QIODevice& device)
 {
     PictureHeader header;
-    const QByteArray head = device.read(34);
+    using namespace bitmap;
+    const QByteArray head = device.read(kImageSizeAt);
     const auto u16 = [&head](int at) {
         return qFromLittleEndian<quint16>(head.constData() + at);
     };
     const auto u32 = [&head](int at) {
         return qFromLittleEndian<quint32>(head.constData() + at);
     };
-    if (head.size() < 26) {
+    if (head.size() < kHeightAt + 4) {
         header.cutShort = true;
         return header;
     }
-    const qint64 pixelOffset = u32(10);
+    const qint64 pixelOffset = u32(kPixelOffsetAt);
     qint64 width = 0;
     qint64 height = 0;
     int bits = 0;
     quint32 compression = 0;
-    if (u32(14) == 12) { // OS/2's first header: 16-bit sizes, no compression
-        width = u16(18);
-        height = u16(20);
-        bits = u16(24);
+    if (u32(kInfoSizeAt) == kOs2InfoHeaderSize) { // 16-bit sizes, no compression
+        width = u16(kWidthAt);
+        height = u16(kOs2HeightAt);
+        bits = u16(kOs2BitsAt);
     } else {
-        if (head.size() < 34) {
+        if (head.size() < kImageSizeAt) {
             header.cutShort = true;
             return header;
         }
-        width = qint32(u32(18));
-        height = qint32(u32(22));
-        bits = u16(28);
-        compression = u32(30);
+        width = qint32(u32(kWidthAt));
+        height = qint32(u32(kHeightAt));
+        bits = u16(kBitsAt);
+        compression = u32(kCompressionAt);
     }
     // A negative height runs the rows top-down.
     height = std::abs(height);
@@ -218,9 +220,10 @@ PictureHeader readBmp(QIODevice& device)
     header.size = QSize(int(width), int(height));
     // Without compression (plain, or with bit masks) every row is in the file, padded to
     // whole 32-bit words; run-length coded bitmaps may leave out any pixels.
-    const bool plain = compression == 0 || compression == 3 || compression == 6;
+    const bool plain =
+        compression == kUncompressed || compression == kBitFields || compression == kAlphaBitFields;
     if (plain && bits > 0 && bits <= 32) {
-        const double stride = std::ceil(double(width) * bits / 32) * 4;
+        const auto stride = double(rowBytes(width, bits));
         header.leastBytes = leastBytesFor(double(pixelOffset) + stride * double(height), 1);
     }
     return header;

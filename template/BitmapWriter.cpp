@@ -1,5 +1,7 @@
 #include "template/BitmapWriter.h"
 
+#include "core/BitmapLayout.h"
+
 #include <QIODevice>
 #include <algorithm>
 #include <array>
@@ -36,10 +38,6 @@ bool writeFully(QIODevice& device, const std::uint8_t* data, qint64 size)
     return true;
 }
 
-constexpr std::uint32_t kFileHeaderSize = 14;
-constexpr std::uint32_t kInfoHeaderSize = 40;
-constexpr std::uint32_t kPixelsPerMetre = 3780; // 96 dots per inch
-
 } // namespace
 
 bool writeBitmap(QIODevice& device, const QImage& picture)
@@ -52,24 +50,25 @@ bool writeBitmap(QIODevice& device, const QImage& picture)
             : picture.convertToFormat(QImage::Format_RGB32);
     const auto width = std::uint32_t(rgb.width());
     const auto height = std::uint32_t(rgb.height());
-    const std::uint32_t stride = (width * 3 + 3) & ~3u;
+    const auto stride = std::uint32_t(bitmap::rowBytes(width, 24));
     const std::uint32_t pixelBytes = stride * height;
 
-    std::array<std::uint8_t, kFileHeaderSize + kInfoHeaderSize> header{};
+    using namespace bitmap;
+    constexpr std::uint32_t headerSize = kFileHeaderSize + kInfoHeaderSize;
+    std::array<std::uint8_t, headerSize> header{};
     header[0] = 'B';
     header[1] = 'M';
-    putU32(&header[2], kFileHeaderSize + kInfoHeaderSize + pixelBytes);
-    putU32(&header[10], kFileHeaderSize + kInfoHeaderSize);
-    std::uint8_t* info = &header[kFileHeaderSize];
-    putU32(info, kInfoHeaderSize);
-    putU32(info + 4, width);
-    putU32(info + 8, height); // positive: bottom-up rows
-    putU16(info + 12, 1);     // planes
-    putU16(info + 14, 24);    // bits a pixel
-    putU32(info + 16, 0);     // no compression
-    putU32(info + 20, pixelBytes);
-    putU32(info + 24, kPixelsPerMetre);
-    putU32(info + 28, kPixelsPerMetre);
+    putU32(&header[kFileSizeAt], headerSize + pixelBytes);
+    putU32(&header[kPixelOffsetAt], headerSize);
+    putU32(&header[kInfoSizeAt], kInfoHeaderSize);
+    putU32(&header[kWidthAt], width);
+    putU32(&header[kHeightAt], height); // positive: bottom-up rows
+    putU16(&header[kPlanesAt], 1);
+    putU16(&header[kBitsAt], 24);
+    putU32(&header[kCompressionAt], kUncompressed);
+    putU32(&header[kImageSizeAt], pixelBytes);
+    putU32(&header[kXPixelsPerMetreAt], kScreenPixelsPerMetre);
+    putU32(&header[kYPixelsPerMetreAt], kScreenPixelsPerMetre);
     if (!writeFully(device, header.data(), qint64(header.size())))
         return false;
 

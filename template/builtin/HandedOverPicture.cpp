@@ -1,5 +1,6 @@
 #include "template/builtin/HandedOverPicture.h"
 
+#include "core/BitmapLayout.h"
 #include "core/LargeMemory.h"
 #include "template/ObjectModel.h"
 
@@ -53,13 +54,12 @@ struct PlainBitmap
     qint64 pixelOffset = 0;
 };
 
-constexpr qint64 fileHeaderSize = 14;
-constexpr qint64 infoHeaderSize = 40;
-
 std::optional<PlainBitmap> plainBitmap(QFile& file)
 {
-    const QByteArray header = file.peek(fileHeaderSize + infoHeaderSize);
-    if (header.size() < fileHeaderSize + infoHeaderSize || !header.startsWith("BM"))
+    using namespace bitmap;
+    constexpr int headerSize = kFileHeaderSize + kInfoHeaderSize;
+    const QByteArray header = file.peek(headerSize);
+    if (header.size() < headerSize || !header.startsWith("BM"))
         return std::nullopt;
     const auto u16 = [&header](int at) {
         return qFromLittleEndian<quint16>(header.data() + at);
@@ -67,13 +67,14 @@ std::optional<PlainBitmap> plainBitmap(QFile& file)
     const auto u32 = [&header](int at) {
         return qFromLittleEndian<quint32>(header.data() + at);
     };
-    const auto width = qint32(u32(18));
-    const auto height = qint32(u32(22));
-    if (u32(14) != infoHeaderSize || u16(26) != 1 || u16(28) != 24 || u32(30) != 0 || width <= 0 ||
-        height == 0 || height == std::numeric_limits<qint32>::min() ||
-        u32(10) < fileHeaderSize + infoHeaderSize)
+    const auto width = qint32(u32(kWidthAt));
+    const auto height = qint32(u32(kHeightAt));
+    if (u32(kInfoSizeAt) != kInfoHeaderSize || u16(kPlanesAt) != 1 || u16(kBitsAt) != 24 ||
+        u32(kCompressionAt) != kUncompressed || width <= 0 || height == 0 ||
+        height == std::numeric_limits<qint32>::min() || u32(kPixelOffsetAt) < headerSize)
         return std::nullopt;
-    return PlainBitmap{width, height < 0 ? -height : height, height < 0, qint64(u32(10))};
+    return PlainBitmap{width, height < 0 ? -height : height, height < 0,
+                       qint64(u32(kPixelOffsetAt))};
 }
 
 // Every pixel that a file cut short does not wholly hold is black; a file that ends before
@@ -89,7 +90,7 @@ QImage readPlainBitmap(QFile& file, const QString& path, const PlainBitmap& bitm
                              .arg(bitmap.height));
     preferLargePages(picture.bits(), std::size_t(picture.sizeInBytes()));
 
-    const qint64 stride = (qint64(bitmap.width) * 3 + 3) & ~qint64(3);
+    const qint64 stride = bitmap::rowBytes(bitmap.width, 24);
     const int rowsPerBlock = int(std::max<qint64>(1, (qint64(256) << 10) / stride));
     // A byte after the rows, so that the last pixel, too, can be taken as a 32-bit word.
     std::vector<uchar> block(std::size_t(stride * rowsPerBlock + 1));
