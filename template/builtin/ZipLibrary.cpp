@@ -1,6 +1,7 @@
 #include "template/builtin/ZipLibrary.h"
 
-#include <QLibrary>
+#include "core/RuntimeLibrary.h"
+
 #include <QtGlobal>
 #include <future>
 #include <mutex>
@@ -23,46 +24,43 @@ struct LoadedLibrary
     std::string failure; // empty when every function was found
 };
 
-template <typename Function>
-void resolve(QLibrary& library, Function& function, const char* name, std::string& failure)
+// The failure as a sentence of its own.
+std::string sentence(const QString& failure)
 {
-    function = reinterpret_cast<Function>(library.resolve(name));
-    if (!function && failure.empty())
-        failure = "The zip library " + library.fileName().toStdString() + " has no function " +
-                  name + ": " + library.errorString().toStdString();
+    return QString(failure.left(1).toUpper() + failure.mid(1)).toStdString();
 }
 
 LoadedLibrary load()
 {
     // The library whose header the program was built with, by its major version.
-    QLibrary library(QStringLiteral(VELLOMARK_ZIP_LIBRARY_NAME), VELLOMARK_ZIP_LIBRARY_VERSION);
+    RuntimeLibrary library(QStringLiteral(VELLOMARK_RUNTIME_LIBRARY_NAME),
+                           VELLOMARK_RUNTIME_LIBRARY_VERSION, QStringLiteral("the zip library"));
     LoadedLibrary loaded;
     if (!library.load()) {
-        loaded.failure = "The zip library cannot be loaded: " + library.errorString().toStdString();
+        loaded.failure = sentence(library.failure());
         return loaded;
     }
     ZipFunctions& f = loaded.functions;
-    std::string& failure = loaded.failure;
-    resolve(library, f.close, "zip_close", failure);
-    resolve(library, f.discard, "zip_discard", failure);
-    resolve(library, f.error_fini, "zip_error_fini", failure);
-    resolve(library, f.error_init, "zip_error_init", failure);
-    resolve(library, f.error_set, "zip_error_set", failure);
-    resolve(library, f.error_strerror, "zip_error_strerror", failure);
-    resolve(library, f.error_to_data, "zip_error_to_data", failure);
-    resolve(library, f.file_add, "zip_file_add", failure);
-    resolve(library, f.file_set_dostime, "zip_file_set_dostime", failure);
-    resolve(library, f.file_set_external_attributes, "zip_file_set_external_attributes", failure);
-    resolve(library, f.open_from_source, "zip_open_from_source", failure);
-    resolve(library, f.set_file_compression, "zip_set_file_compression", failure);
-    resolve(library, f.source_buffer, "zip_source_buffer", failure);
-    resolve(library, f.source_free, "zip_source_free", failure);
-    resolve(library, f.source_function_create, "zip_source_function_create", failure);
-    resolve(library, f.source_seek_compute_offset, "zip_source_seek_compute_offset", failure);
-    resolve(library, f.stat_init, "zip_stat_init", failure);
-    resolve(library, f.strerror, "zip_strerror", failure);
-    // The library stays loaded for the rest of the process: QLibrary unloads only when
-    // asked to.
+    library.resolve(f.close, "zip_close");
+    library.resolve(f.discard, "zip_discard");
+    library.resolve(f.error_fini, "zip_error_fini");
+    library.resolve(f.error_init, "zip_error_init");
+    library.resolve(f.error_set, "zip_error_set");
+    library.resolve(f.error_strerror, "zip_error_strerror");
+    library.resolve(f.error_to_data, "zip_error_to_data");
+    library.resolve(f.file_add, "zip_file_add");
+    library.resolve(f.file_set_dostime, "zip_file_set_dostime");
+    library.resolve(f.file_set_external_attributes, "zip_file_set_external_attributes");
+    library.resolve(f.open_from_source, "zip_open_from_source");
+    library.resolve(f.set_file_compression, "zip_set_file_compression");
+    library.resolve(f.source_buffer, "zip_source_buffer");
+    library.resolve(f.source_free, "zip_source_free");
+    library.resolve(f.source_function_create, "zip_source_function_create");
+    library.resolve(f.source_seek_compute_offset, "zip_source_seek_compute_offset");
+    library.resolve(f.stat_init, "zip_stat_init");
+    library.resolve(f.strerror, "zip_strerror");
+    if (!library.failure().isEmpty())
+        loaded.failure = sentence(library.failure());
     return loaded;
 }
 
