@@ -1,6 +1,7 @@
 #include "template/libreoffice/ImpressObjectModel.h"
 
 #include "template/DocumentObject.h"
+#include "template/LookChanges.h"
 #include "template/SlideLookCheck.h"
 #include "template/libreoffice/OfficeConnection.h"
 
@@ -463,7 +464,7 @@ public:
         std::copy_if(look.panels.begin(), look.panels.end(), std::back_inserter(panels),
                      [](const SlideLook::Panel& panel) { return panel.layout == ppLayoutText; });
 
-        Changes changes;
+        UndoList changes;
         try {
             m_session->call("give the master's text styles their colours",
                             [&] { setStyleColours(styleColours, changes); });
@@ -483,44 +484,8 @@ public:
     }
 
 private:
-    // What a look changed, to undo it. Used inside calls.
-    struct Changes
-    {
-        struct StyleColour
-        {
-            Reference<css::beans::XPropertySet> style;
-            bool ownColour = false; // else the style followed its parent or the default
-            css::uno::Any colour;
-        };
-        std::vector<StyleColour> styles;
-        Reference<css::drawing::XShapes> page;
-        std::vector<Reference<css::drawing::XShape>> panels;
-
-        // Undoes every change it can, the last first.
-        void undo()
-        {
-            for (auto panel = panels.rbegin(); panel != panels.rend(); ++panel) {
-                try {
-                    page->remove(*panel);
-                } catch (const css::uno::Exception&) {
-                }
-            }
-            for (auto style = styles.rbegin(); style != styles.rend(); ++style) {
-                try {
-                    if (style->ownColour) {
-                        style->style->setPropertyValue("CharColor", style->colour);
-                    } else {
-                        Reference<css::beans::XPropertyState>(style->style, UNO_QUERY_THROW)
-                            ->setPropertyToDefault("CharColor");
-                    }
-                } catch (const css::uno::Exception&) {
-                }
-            }
-        }
-    };
-
     void setStyleColours(const std::vector<std::pair<rtl::OUString, sal_Int32>>& colours,
-                         Changes& changes)
+                         UndoList& changes)
     {
         const rtl::OUString family =
             Reference<css::container::XNamed>(m_masterPage, UNO_QUERY_THROW)->getName();
@@ -535,19 +500,27 @@ private:
             const bool ownColour =
                 Reference<css::beans::XPropertyState>(style, UNO_QUERY_THROW)
                     ->getPropertyState("CharColor") == css::beans::PropertyState_DIRECT_VALUE;
-            changes.styles.push_back({style, ownColour, style->getPropertyValue("CharColor")});
+            const Any oldColour = style->getPropertyValue("CharColor");
             style->setPropertyValue("CharColor", Any(colour));
+            // Undone, the style has its old colour again, or follows its parent as before.
+            changes.add([style, ownColour, oldColour] {
+                if (ownColour)
+                    style->setPropertyValue("CharColor", oldColour);
+                else
+                    Reference<css::beans::XPropertyState>(style, UNO_QUERY_THROW)
+                        ->setPropertyToDefault("CharColor");
+            });
         }
     }
 
-    void putPanels(const std::vector<SlideLook::Panel>& panels, Changes& changes)
+    void putPanels(const std::vector<SlideLook::Panel>& panels, UndoList& changes)
     {
         const Reference<css::drawing::XShapes> page(m_masterPage, UNO_QUERY_THROW);
-        changes.page = page;
         std::vector<Reference<css::drawing::XShape>> earlier;
         for (sal_Int32 i = 0; i < page->getCount(); ++i) {
             const Reference<css::container::XNamed> shape(page->getByIndex(i), UNO_QUERY);
-            if (shape.is() && shape->getName().startsWith(kPanelName))
+            if (shape.is() &&
+                shape->getName().startsWith(rtl::OUString::createFromAscii(kPanelName.data())))
                 earlier.emplace_back(shape, UNO_QUERY_THROW);
         }
 
@@ -566,7 +539,7 @@ private:
             const Reference<css::drawing::XShape> shape(
                 factory->createInstance("com.sun.star.drawing.RectangleShape"), UNO_QUERY_THROW);
             page->add(shape);
-            changes.panels.push_back(shape);
+            changes.add([page, shape] { page->remove(shape); });
             const css::awt::Size size(length(panel->width, pageWidth),
                                       length(panel->height, pageHeight));
             shape->setPosition(
@@ -583,22 +556,13 @@ private:
                 "FillTransparence",
                 Any(static_cast<sal_Int16>(std::lround(panel->transparency * 100.0f))));
             properties->setPropertyValue("LineStyle", Any(css::drawing::LineStyle_NONE));
-            properties->setPropertyValue("Name", Any(panelName(*panel)));
+            properties->setPropertyValue(
+                "Name", Any(rtl::OUString::createFromAscii(panelName(panel->role).c_str())));
             properties->setPropertyValue("ZOrder", Any(sal_Int32(0)));
         }
         for (const Reference<css::drawing::XShape>& panel : earlier)
             page->remove(panel);
     }
-
-    static rtl::OUString panelName(const SlideLook::Panel& panel)
-    {
-        return rtl::OUString::createFromAscii(kPanelName) + (panel.role == SlideLook::Role::Title
-                                                                 ? rtl::OUString(": title")
-                                                                 : rtl::OUString(": body"));
-    }
-
-    // The panels' names, by which a later look finds the panels an earlier one left.
-    static constexpr char kPanelName[] = "Vellomark panel";
 
     Reference<css::beans::XPropertySet> m_masterPage;
 };

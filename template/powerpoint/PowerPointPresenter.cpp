@@ -1,5 +1,6 @@
 #include "template/powerpoint/PowerPointPresenter.h"
 
+#include "template/LookChanges.h"
 #include "template/SlideLookCheck.h"
 
 #include <algorithm>
@@ -51,9 +52,6 @@ constexpr std::int32_t ppBodyStyle = 3;
 // The outline levels that TextStyleLevels holds.
 constexpr std::int32_t kTextStyleLevels = 5;
 
-// The panels' names, by which a later look finds the panels an earlier one left.
-constexpr std::string_view kPanelName = "Vellomark panel";
-
 // A new presentation's first custom layouts are Title Slide and Title and Content, the
 // layouts that Slides.Add gave the slides; on each, the first placeholder holds the title
 // and the second the subtitle or the body.
@@ -67,9 +65,8 @@ std::int32_t placeholderIndex(presentation::SlideLook::Role role)
     return role == presentation::SlideLook::Role::Title ? 1 : 2;
 }
 
-// Changes made to a presentation, with what undoes each, so that a look that fails
-// halfway can be taken back and the presentation left as it was.
-class Changes
+// The changes a look makes to a presentation, each recorded with what undoes it.
+class Changes : public presentation::UndoList
 {
 public:
     // Reads the colour a ColorFormat shows now, then sets the new one; undone, it shows
@@ -79,7 +76,7 @@ public:
         const std::int32_t themeColour = colour->get("ObjectThemeColor").toInt32();
         const std::int32_t oldRgb = colour->get("RGB").toInt32();
         colour->put("RGB", rgb);
-        m_undo.push_back([colour, themeColour, oldRgb] {
+        add([colour, themeColour, oldRgb] {
             if (themeColour > msoNotThemeColor)
                 colour->put("ObjectThemeColor", themeColour);
             else
@@ -92,30 +89,14 @@ public:
     {
         const std::int32_t oldRgb = themeColour->get("RGB").toInt32();
         themeColour->put("RGB", rgb);
-        m_undo.push_back([themeColour, oldRgb] { themeColour->put("RGB", oldRgb); });
+        add([themeColour, oldRgb] { themeColour->put("RGB", oldRgb); });
     }
 
     // A shape added: undone, it is deleted again.
     void added(const ObjectPtr& shape)
     {
-        m_undo.push_back([shape] { shape->callWithoutResult("Delete"); });
+        add([shape] { shape->callWithoutResult("Delete"); });
     }
-
-    // Undoes every change, the last first. A change that cannot be undone does not stop
-    // the others; the failure that made the undoing necessary is the one to report.
-    void undo() noexcept
-    {
-        for (auto change = m_undo.rbegin(); change != m_undo.rend(); ++change) {
-            try {
-                (*change)();
-            } catch (...) {
-            }
-        }
-        m_undo.clear();
-    }
-
-private:
-    std::vector<std::function<void()>> m_undo;
 };
 
 class PptColorFormat final : public presentation::ColorFormat
@@ -276,7 +257,7 @@ private:
             const std::int32_t count = shapes->get("Count").toInt32();
             for (std::int32_t i = 1; i <= count; ++i) {
                 ObjectPtr shape = item(*shapes, i);
-                if (shape->get("Name").toString().starts_with(kPanelName))
+                if (shape->get("Name").toString().starts_with(presentation::kPanelName))
                     panels.push_back(std::move(shape));
             }
         }
@@ -298,9 +279,7 @@ private:
                                         panel.top * slideHeight, width, height})
                     .toObject();
             changes.added(shape);
-            shape->put("Name", std::string(kPanelName) +
-                                   (panel.role == presentation::SlideLook::Role::Title ? ": title"
-                                                                                       : ": body"));
+            shape->put("Name", presentation::panelName(panel.role));
             const ObjectPtr fill = getObject(*shape, "Fill");
             getObject(*fill, "ForeColor")->put("RGB", panel.colour);
             fill->put("Transparency", panel.transparency);
