@@ -3,6 +3,7 @@
 #include "template/DocumentObject.h"
 #include "template/LookChanges.h"
 #include "template/SlideLookCheck.h"
+#include "template/libreoffice/ImpressPlaceholders.h"
 #include "template/libreoffice/OfficeConnection.h"
 
 #include <algorithm>
@@ -711,14 +712,7 @@ constexpr sal_Int32 kPageWidth = 28000;
 // Moves and sizes a page's placeholders by the factors. Called inside a call.
 void scalePlaceholders(const Reference<css::drawing::XShapes>& page, double scaleX, double scaleY)
 {
-    for (sal_Int32 i = 0; i < page->getCount(); ++i) {
-        const Reference<css::drawing::XShape> shape(page->getByIndex(i), UNO_QUERY_THROW);
-        const Reference<css::beans::XPropertySet> properties(shape, UNO_QUERY);
-        bool placeholder = false;
-        if (!properties.is() ||
-            !properties->getPropertySetInfo()->hasPropertyByName("IsPresentationObject") ||
-            !(properties->getPropertyValue("IsPresentationObject") >>= placeholder) || !placeholder)
-            continue;
+    forEachPlaceholder(page, [&](const Reference<css::drawing::XShape>& shape) {
         const css::awt::Point at = shape->getPosition();
         const css::awt::Size size = shape->getSize();
         const auto scaled = [](sal_Int32 length, double factor) {
@@ -726,7 +720,7 @@ void scalePlaceholders(const Reference<css::drawing::XShapes>& page, double scal
         };
         shape->setSize(css::awt::Size(scaled(size.Width, scaleX), scaled(size.Height, scaleY)));
         shape->setPosition(css::awt::Point(scaled(at.X, scaleX), scaled(at.Y, scaleY)));
-    }
+    });
 }
 
 class ImpressPresentation final : public ImpressObject, public Presentation

@@ -1,5 +1,7 @@
 #include "tests/template/libreoffice/OfficeTestSupport.h"
 
+#include "template/libreoffice/ImpressPlaceholders.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -375,14 +377,7 @@ namespace {
 
 void addPlaceholders(const Reference<css::drawing::XShapes>& page, int index, PageFacts& facts)
 {
-    for (sal_Int32 i = 0; i < page->getCount(); ++i) {
-        const Reference<css::drawing::XShape> shape(page->getByIndex(i), UNO_QUERY_THROW);
-        const Reference<css::beans::XPropertySet> properties(shape, UNO_QUERY);
-        bool placeholder = false;
-        if (!properties.is() ||
-            !properties->getPropertySetInfo()->hasPropertyByName("IsPresentationObject") ||
-            !(properties->getPropertyValue("IsPresentationObject") >>= placeholder) || !placeholder)
-            continue;
+    libreoffice::forEachPlaceholder(page, [&](const Reference<css::drawing::XShape>& shape) {
         const css::awt::Point at = shape->getPosition();
         const css::awt::Size size = shape->getSize();
         QString kind;
@@ -396,7 +391,7 @@ void addPlaceholders(const Reference<css::drawing::XShapes>& page, int index, Pa
         }
         facts.placeholders << PlaceholderFacts{index, kind,
                                                QRect(at.X, at.Y, size.Width, size.Height)};
-    }
+    });
 }
 
 QList<MasterShapeFacts> masterShapes(const Reference<css::drawing::XShapes>& master)
