@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "catalogue/BackgroundCatalogue.h"
+#include "template/builtin/TemplateWriter.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
@@ -164,8 +165,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
         if (files.size() != 1)
             return usageError(
                 QStringLiteral("--export needs one file to write: --export PICTURE FILE."));
-        if (!files.first().endsWith(u".potx", Qt::CaseInsensitive) &&
-            !files.first().endsWith(u".pptx", Qt::CaseInsensitive))
+        if (!builtin::packageKindFor(files.first()))
             return usageError(
                 QStringLiteral("The template \"%1\" must end in .potx (a template) or .pptx (a "
                                "presentation).")
