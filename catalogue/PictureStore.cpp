@@ -227,12 +227,21 @@ void PictureLibrary::trimCache(int justUsed)
     }
 }
 
-PictureStore::PictureStore(QString name, PictureLibrary& library, int firstNumber, int count)
+PictureStore::PictureStore(QString name, PictureLibrary& library, int store)
     : m_name(std::move(name))
     , m_library(library)
-    , m_firstNumber(firstNumber)
-    , m_count(count)
-{}
+    , m_firstNumber(0)
+    , m_count(0)
+{
+    // The catalogue lists each store's backgrounds one after the other, by their number.
+    for (const BackgroundEntry& entry : backgroundCatalogue()) {
+        if (entry.store != store)
+            continue;
+        if (m_count == 0)
+            m_firstNumber = entry.number;
+        ++m_count;
+    }
+}
 
 QImage PictureStore::picture(int position, SlideShape shape) const
 {

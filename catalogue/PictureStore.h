@@ -83,7 +83,8 @@ private:
 class PictureStore
 {
 public:
-    PictureStore(QString name, PictureLibrary& library, int firstNumber, int count);
+    // The store of that number (1 to 3), holding the backgrounds the catalogue puts there.
+    PictureStore(QString name, PictureLibrary& library, int store);
 
     const QString& name() const { return m_name; }
     int count() const { return m_count; }
@@ -102,13 +103,14 @@ private:
     int m_count;
 };
 
-// The three stores of the window, filled with the 39 backgrounds in number order.
+// The three stores of the window, each holding the backgrounds the catalogue puts there, in
+// number order.
 struct PictureStores
 {
     PictureLibrary library;
-    PictureStore imageList1{QStringLiteral("ImageList1"), library, 1, 19};
-    PictureStore imageList2{QStringLiteral("ImageList2"), library, 20, 19};
-    PictureStore imageList3{QStringLiteral("ImageList3"), library, 39, 1};
+    PictureStore imageList1{QStringLiteral("ImageList1"), library, 1};
+    PictureStore imageList2{QStringLiteral("ImageList2"), library, 2};
+    PictureStore imageList3{QStringLiteral("ImageList3"), library, 3};
 
     const PictureStore& store(int index) const;
 };

@@ -1,19 +1,25 @@
 #include "preview/PreviewSelection.h"
 
+#include "catalogue/BackgroundCatalogue.h"
 #include "catalogue/PictureStore.h"
 #include "core/Failure.h"
 #include "preview/PreviewControls.h"
 #include "preview/PreviewViewport.h"
 
+#include <algorithm>
+
 namespace vellomark {
 
 StorePick pickPicture(qint32 position)
 {
-    if (position < 20)
-        return {1, position};
-    if (position <= 38)
-        return {2, position - 19};
-    return {3, 1};
+    // Where a background lives is the catalogue's to say. A position beyond the list shows
+    // the last background's picture; one before it asks the first store for a picture at
+    // that position, which it does not have.
+    const auto& catalogue = backgroundCatalogue();
+    if (position < 1)
+        return {catalogue.front().store, position};
+    const BackgroundEntry& entry = catalogue[std::min<qint32>(position, kBackgroundCount) - 1];
+    return {entry.store, entry.storeIndex};
 }
 
 void ListView1_ItemClick(const BackgroundListControl& list, const PictureStores& stores,

@@ -18,8 +18,9 @@ struct StorePick
     int index;
 };
 
-// Positions below 20 pick ImageList1, 20 to 38 ImageList2, 39 and beyond ImageList3's
-// only picture.
+// The store and place of the background at a list position, as the catalogue gives them:
+// positions below 20 pick ImageList1, 20 to 38 ImageList2, 39 and beyond ImageList3's only
+// picture.
 StorePick pickPicture(qint32 position);
 
 // A row of the list was clicked: the preview shows that row's background (its rendition
