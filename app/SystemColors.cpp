@@ -1,5 +1,7 @@
 #include "app/SystemColors.h"
 
+#include "template/AutomationColourQt.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 #include <QWidget>
@@ -9,7 +11,7 @@ namespace vellomark {
 QColor systemColor(quint32 value)
 {
     if (!(value & 0x80000000u))
-        return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+        return presentation::toQColor(presentation::AutomationColour(std::int32_t(value)));
     const QPalette palette = QGuiApplication::palette();
     switch (value & 0xFFu) {
     case 5: // window background

@@ -1,6 +1,7 @@
 #include "app/TitleSlideSample.h"
 
 #include "core/SlideShape.h"
+#include "template/AutomationColourQt.h"
 #include "template/PictureLook.h"
 
 #include <algorithm>
@@ -11,12 +12,6 @@ namespace vellomark {
 namespace {
 
 using presentation::SlideLook;
-
-// The object model's colours are 0x00BBGGRR.
-QColor fromAutomation(std::int32_t colour)
-{
-    return QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
-}
 
 // A title slide's placeholder: its role, where its text sits, its prompt and its size (the
 // templates' title style and subtitle).
@@ -47,13 +42,13 @@ std::vector<SampleText> titleSlideSample(const SlideLook* look)
         sample.centredVertically = placeholder.centredVertically;
         sample.colour = Qt::black;
         if (look) {
-            sample.colour =
-                fromAutomation(look->textColour(presentation::ppLayoutTitle, placeholder.role));
+            sample.colour = presentation::toQColor(
+                look->textColour(presentation::ppLayoutTitle, placeholder.role));
             for (const SlideLook::Panel& panel : look->panels) {
                 if (panel.layout != presentation::ppLayoutTitle || panel.role != placeholder.role)
                     continue;
                 sample.panel = QRectF(panel.left, panel.top, panel.width, panel.height);
-                sample.panelColour = fromAutomation(panel.colour);
+                sample.panelColour = presentation::toQColor(panel.colour);
                 sample.panelColour.setAlpha(
                     int(std::lround(255 * std::clamp(1.0f - panel.transparency, 0.0f, 1.0f))));
                 sample.panelCornerRadius = panel.cornerRadius;

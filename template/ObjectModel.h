@@ -7,6 +7,7 @@
 // own description. This header is free of Qt so that every presenter can use it.
 
 #include "core/FollowOnFailure.h"
+#include "template/AutomationColour.h"
 
 #include <array>
 #include <cstdint>
@@ -23,8 +24,8 @@ inline constexpr std::int32_t msoFalse = 0;
 inline constexpr std::int32_t ppLayoutTitle = 1;
 inline constexpr std::int32_t ppLayoutText = 2;
 inline constexpr std::int32_t ppAccent1 = 6;
-inline constexpr std::int32_t rgbWhite = 16777215; // 0x00BBGGRR
-inline constexpr float opaque = 0.0f;              // Transparency of the fill
+inline constexpr AutomationColour rgbWhite = 16777215; // 0x00BBGGRR
+inline constexpr float opaque = 0.0f;                  // Transparency of the fill
 
 // A failed operation of the presentation application. what() is the description, UTF-8.
 class AutomationError : public std::runtime_error
@@ -43,19 +44,18 @@ public:
 
 // How a template looks beyond its background: a colour scheme drawn from the picture, the
 // colours of its title and body text, and panels behind text that no colour can keep
-// readable on the bare picture. Colours are 0x00BBGGRR, as the automation platforms pass
-// them.
+// readable on the bare picture.
 struct SlideLook
 {
     struct Scheme
     {
-        std::int32_t dark1 = 0; // dk1, lt1, dk2, lt2
-        std::int32_t light1 = 0;
-        std::int32_t dark2 = 0;
-        std::int32_t light2 = 0;
-        std::array<std::int32_t, 6> accents{};
-        std::int32_t hyperlink = 0;
-        std::int32_t followedHyperlink = 0;
+        AutomationColour dark1; // dk1, lt1, dk2, lt2
+        AutomationColour light1;
+        AutomationColour dark2;
+        AutomationColour light2;
+        std::array<AutomationColour, 6> accents{};
+        AutomationColour hyperlink;
+        AutomationColour followedHyperlink;
     };
     enum class Role
     {
@@ -72,7 +72,7 @@ struct SlideLook
         float top = 0.0f;
         float width = 0.0f;
         float height = 0.0f;
-        std::int32_t colour = 0;
+        AutomationColour colour;
         float transparency = 0.0f; // 0 opaque to 1 clear, as FillFormat.Transparency
         float cornerRadius = 0.0f; // a share of the panel's height
     };
@@ -81,12 +81,12 @@ struct SlideLook
     {
         std::int32_t layout = ppLayoutTitle;
         Role role = Role::Title;
-        std::int32_t colour = 0;
+        AutomationColour colour;
     };
 
     Scheme scheme;
-    std::int32_t titleColour = 0; // the scheme's dark1 or light1
-    std::int32_t bodyColour = 0;
+    AutomationColour titleColour; // the scheme's dark1 or light1
+    AutomationColour bodyColour;
     // Light text on a dark picture: the colour map's text and background swapped
     // (bg1 = dk1, tx1 = lt1, bg2 = dk2, tx2 = lt2).
     bool lightText = false;
@@ -105,7 +105,7 @@ struct SlideLook
     }
 
     // The colour of the layout's placeholder text of the role: its own, else the master's.
-    std::int32_t textColour(std::int32_t layout, Role role) const
+    AutomationColour textColour(std::int32_t layout, Role role) const
     {
         if (const TextColour* own = ownTextColour(layout, role))
             return own->colour;

@@ -1,10 +1,12 @@
 #include "template/PictureLook.h"
 
 #include "core/SlideShape.h"
+#include "template/AutomationColourQt.h"
 #include "theme/PictureTheme.h"
 
 namespace vellomark {
 
+using presentation::automationColour;
 using presentation::SlideLook;
 
 namespace {
@@ -29,12 +31,6 @@ SlideFrame placeholderFrame(const theme::TextArea& area)
 }
 
 } // namespace
-
-std::int32_t automationColour(QRgb rgb)
-{
-    return std::int32_t(qRed(rgb)) | std::int32_t(qGreen(rgb)) << 8 |
-           std::int32_t(qBlue(rgb)) << 16;
-}
 
 SlideLook pictureLook(const QImage& slidePicture)
 {

@@ -11,7 +11,4 @@ namespace vellomark {
 // Panels cover the placeholder frames whose text needs them.
 presentation::SlideLook pictureLook(const QImage& slidePicture);
 
-// 0x00BBGGRR, as the object model passes colours.
-std::int32_t automationColour(QRgb rgb);
-
 } // namespace vellomark

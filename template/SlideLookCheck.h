@@ -15,23 +15,23 @@ namespace vellomark::presentation {
 // the slide").
 inline std::string lookProblem(const SlideLook& look)
 {
-    const auto isColour = [](std::int32_t colour) {
-        return colour >= 0 && colour <= 0xFFFFFF;
+    const auto isColour = [](AutomationColour colour) {
+        return colour.isValid();
     };
     const auto isLayout = [](std::int32_t layout) {
         return layout == ppLayoutTitle || layout == ppLayoutText;
     };
-    const auto colour = [](std::int32_t value) {
-        return std::to_string(value) + " is not a colour";
+    const auto colour = [](AutomationColour value) {
+        return std::to_string(std::int32_t(value)) + " is not a colour";
     };
 
     const SlideLook::Scheme& scheme = look.scheme;
-    for (std::int32_t value : {scheme.dark1, scheme.light1, scheme.dark2, scheme.light2,
-                               scheme.hyperlink, scheme.followedHyperlink}) {
+    for (AutomationColour value : {scheme.dark1, scheme.light1, scheme.dark2, scheme.light2,
+                                   scheme.hyperlink, scheme.followedHyperlink}) {
         if (!isColour(value))
             return "the colour scheme's " + colour(value);
     }
-    for (std::int32_t value : scheme.accents) {
+    for (AutomationColour value : scheme.accents) {
         if (!isColour(value))
             return "the colour scheme's " + colour(value);
     }

@@ -1,5 +1,6 @@
 #include "template/builtin/BuiltinEngine.h"
 
+#include "template/AutomationColourQt.h"
 #include "template/DocumentObject.h"
 #include "template/builtin/Document.h"
 #include "template/builtin/HandedOverPicture.h"
@@ -123,12 +124,11 @@ public:
 
     void setRGB(std::int32_t rgb) override
     {
-        if (rgb < 0 || rgb > 0xFFFFFF)
+        const presentation::AutomationColour value(rgb);
+        if (!value.isValid())
             fail("ColorFormat.RGB: " + std::to_string(rgb) +
                  " is not a colour; it must be from 0 to 16777215 (&HFFFFFF).");
-        // The automation platform keeps red in the lowest byte.
-        colour() = FillColour{FillColour::Kind::Rgb,
-                              qRgb(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF), 0};
+        colour() = FillColour{FillColour::Kind::Rgb, presentation::toQRgb(value), 0};
         fill().own = true;
     }
 

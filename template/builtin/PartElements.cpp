@@ -131,27 +131,25 @@ void solidSchemeFill(XmlPart& x, const QString& value)
     x.end();
 }
 
-QString hexColour(std::int32_t automationColour)
+QString hexColour(presentation::AutomationColour colour)
 {
-    return QString::asprintf("%02X%02X%02X", unsigned(automationColour & 0xFF),
-                             unsigned((automationColour >> 8) & 0xFF),
-                             unsigned((automationColour >> 16) & 0xFF));
+    return QString::asprintf("%06X", unsigned(colour.rgb()));
 }
 
-LookColour lookColour(const presentation::SlideLook& look, std::int32_t automationColour)
+LookColour lookColour(const presentation::SlideLook& look, presentation::AutomationColour colour)
 {
     const presentation::SlideLook::Scheme& scheme = look.scheme;
     // What each name shows through the master's colour map, swapped for light text.
-    const std::pair<QString, std::int32_t> mapped[] = {
+    const std::pair<QString, presentation::AutomationColour> mapped[] = {
         {u"tx1"_s, look.lightText ? scheme.light1 : scheme.dark1},
         {u"bg1"_s, look.lightText ? scheme.dark1 : scheme.light1},
         {u"tx2"_s, look.lightText ? scheme.light2 : scheme.dark2},
         {u"bg2"_s, look.lightText ? scheme.dark2 : scheme.light2}};
-    for (const auto& [name, colour] : mapped) {
-        if ((colour & 0xFFFFFF) == (automationColour & 0xFFFFFF))
+    for (const auto& [name, shown] : mapped) {
+        if (shown.rgb() == colour.rgb())
             return {name, {}};
     }
-    return {{}, hexColour(automationColour)};
+    return {{}, hexColour(colour)};
 }
 
 LookColour themeTextColour()

@@ -104,7 +104,7 @@ void schemeColour(XmlPart& x, const QString& value);
 void solidSchemeFill(XmlPart& x, const QString& value);
 
 // "RRGGBB" for a colour as the object model passes it (0x00BBGGRR).
-QString hexColour(std::int32_t automationColour);
+QString hexColour(presentation::AutomationColour colour);
 
 // A colour of the look as a part refers to it: by the scheme colour that gives it through
 // the master's colour map (tx1, bg1, tx2 or bg2), so that a new colour scheme chosen in the
@@ -114,7 +114,7 @@ struct LookColour
     QString scheme; // empty: the fixed colour
     QString rgb;    // RRGGBB
 };
-LookColour lookColour(const presentation::SlideLook& look, std::int32_t automationColour);
+LookColour lookColour(const presentation::SlideLook& look, presentation::AutomationColour colour);
 // Text in the theme's own text colour, as a look without colours leaves it.
 LookColour themeTextColour();
 // A solid fill of the colour, at the opacity in thousandths of a percent (100000 opaque).

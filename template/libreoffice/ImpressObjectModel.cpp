@@ -181,14 +181,14 @@ sal_Int16 impressLayout(std::int32_t layout)
     }
 }
 
-// 0x00BBGGRR, as the object model passes colours, to the office's 0x00RRGGBB.
-sal_Int32 officeColour(std::int32_t bgr, std::string_view what)
+// The object model's colour as the office has it, 0x00RRGGBB.
+sal_Int32 officeColour(AutomationColour colour, std::string_view what)
 {
-    if (bgr < 0 || bgr > 0xFFFFFF) {
+    if (!colour.isValid()) {
         throw AutomationError("LibreOffice Impress could not " + std::string(what) + ": " +
-                              std::to_string(bgr) + " is not a colour");
+                              std::to_string(std::int32_t(colour)) + " is not a colour");
     }
-    return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+    return colour.rgb();
 }
 
 // Impress has no colour scheme to refer to: a scheme colour becomes the colour that the

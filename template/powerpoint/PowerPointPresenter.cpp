@@ -281,7 +281,7 @@ private:
             changes.added(shape);
             shape->put("Name", presentation::panelName(panel.role));
             const ObjectPtr fill = getObject(*shape, "Fill");
-            getObject(*fill, "ForeColor")->put("RGB", panel.colour);
+            getObject(*fill, "ForeColor")->put("RGB", std::int32_t(panel.colour));
             fill->put("Transparency", panel.transparency);
             getObject(*shape, "Line")->put("Visible", presentation::msoFalse);
             // A rounded rectangle's one adjustment is its corners' radius over its shorter
