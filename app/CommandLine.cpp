@@ -8,13 +8,6 @@
 
 namespace vellomark {
 
-const QStringList& presenterNames()
-{
-    static const QStringList names{QStringLiteral("auto"), QStringLiteral("builtin"),
-                                   QStringLiteral("libreoffice"), QStringLiteral("powerpoint")};
-    return names;
-}
-
 namespace {
 
 // The options, in the order --help lists them.
@@ -110,10 +103,13 @@ CommandLine parseCommandLine(const QStringList& arguments)
     }
 
     result.presenter = parser.value(presenter);
-    if (!presenterNames().contains(result.presenter)) {
-        return usageError(QStringLiteral("Unknown presenter \"%1\": choose one of %2.")
-                              .arg(result.presenter, presenterNames().join(QStringLiteral(", "))));
+    const std::optional<PresenterChoice> choice = presenterChoiceNamed(result.presenter);
+    if (!choice) {
+        return usageError(
+            QStringLiteral("Unknown presenter \"%1\": choose one of %2.")
+                .arg(result.presenter, presenterChoiceNames().join(QStringLiteral(", "))));
     }
+    result.presenterChoice = *choice;
     if (parser.isSet(options.slides)) {
         result.slideShape = slideShapeNamed(parser.value(options.slides));
         if (!result.slideShape)
@@ -170,7 +166,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
                 QStringLiteral("The template \"%1\" must end in .potx (a template) or .pptx (a "
                                "presentation).")
                     .arg(files.first()));
-        if (result.presenter != u"auto" && result.presenter != u"builtin")
+        if (result.presenterChoice != PresenterChoice::Auto &&
+            result.presenterChoice != PresenterChoice::BuiltIn)
             return usageError(QStringLiteral("--export works with the built-in engine only."));
         result.action = CommandLine::Action::Export;
         result.exportFile = files.first();

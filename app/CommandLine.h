@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Settings.h"
+#include "template/PresenterRegistry.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,7 +23,8 @@ struct CommandLine
     };
 
     Action action = Action::Window;
-    QString presenter = QStringLiteral("auto");
+    QString presenter = QStringLiteral("auto"); // as given
+    PresenterChoice presenterChoice = PresenterChoice::Auto;
     int exportNumber = 0;  // the background --export makes a template of, or 0
     QString exportPicture; // else the picture file it makes one of
     QString exportFile;
@@ -33,9 +35,6 @@ struct CommandLine
     std::optional<bool> coloursFromPicture;
     QString text; // what is wrong with the command line
 };
-
-// The names --presenter accepts.
-const QStringList& presenterNames();
 
 // Reads the arguments (the program's name first). Needs no application object and
 // never exits.

@@ -4,6 +4,7 @@
 #include "app/BackgroundList.h"
 #include "app/CursorFile.h"
 #include "app/ProcedureIdentity.h"
+#include "app/ShownDesign.h"
 #include "app/SystemColors.h"
 #include "app/WindowFeedback.h"
 #include "catalogue/BackgroundCatalogue.h"
@@ -11,14 +12,10 @@
 #include "core/FileHelpers.h"
 #include "core/Trap.h"
 #include "core/Twips.h"
-#include "picture/PictureFit.h"
 #include "picture/PictureFormats.h"
-#include "picture/PictureLoader.h"
-#include "preview/PreviewSelection.h"
-#include "preview/PreviewViewport.h"
+#include "preview/PreviewPane.h"
 #include "preview/PreviewWidgets.h"
 #include "preview/WholeSlideView.h"
-#include "template/TemplateBuilder.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -39,7 +36,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -51,7 +47,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
-#include <cstdio>
 #include <optional>
 
 namespace vellomark {
@@ -126,14 +121,6 @@ QIcon wholeSlideIcon(const QColor& ink)
     return icon;
 }
 
-// The first file a drag or the clipboard carries, when it is one on this computer.
-std::optional<QString> firstLocalFile(const QMimeData* mime)
-{
-    if (!mime || !mime->hasUrls() || mime->urls().isEmpty() || !mime->urls().first().isLocalFile())
-        return std::nullopt;
-    return mime->urls().first().toLocalFile();
-}
-
 // The icon the executable carries: 32 x 32 in 24-bit colour, 48, 128 and 256 in 32-bit.
 QIcon applicationIcon()
 {
@@ -145,17 +132,6 @@ QIcon applicationIcon()
         icon.addFile(file, QSize(size, size));
     }
     return icon;
-}
-
-// A procedure without a trap of its own: its failures are shown to nobody, but they are
-// not lost either.
-template <typename Procedure> void runUntrapped(const char* name, Procedure&& procedure)
-{
-    try {
-        procedure();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "vellomark: %s: %s\n", name, e.what());
-    }
 }
 
 // To assistive technology the window is a window, the preview's picture box an image and
@@ -192,10 +168,12 @@ Form1::Form1(Form1Environment environment)
         m_ownSettings = std::make_unique<Settings>();
         m_environment.settings = m_ownSettings.get();
     }
-    if (!m_environment.refusePicture) {
-        m_environment.refusePicture = [this](const QString& why) {
-            QMessageBox::warning(this, applicationTitle(), why);
-        };
+    for (auto* tell : {&m_environment.refusePicture, &m_environment.tellFailure}) {
+        if (!*tell) {
+            *tell = [this](const QString& text) {
+                QMessageBox::warning(this, applicationTitle(), text);
+            };
+        }
     }
 
     setWindowTitle(QStringLiteral("Form1"));
@@ -235,12 +213,6 @@ void Form1::placeOnScreen()
         setFixedSize(width(), height() - placement.shrink);
     }
     move(placement.topLeft);
-}
-
-void Form1::showStatus(const QString& text)
-{
-    m_status->showText(text);
-    m_statusShownThisClick = true;
 }
 
 Form1::~Form1() = default;
@@ -310,19 +282,7 @@ void Form1::createControls()
 
     SkinFramework1 = m_environment.skinEngine.get();
 
-    // What the subsystems see of the controls.
     m_list = std::make_unique<BackgroundListView>(*ListView1);
-    m_hBar = std::make_unique<ScrollBarAdapter>(*HScroll1);
-    m_vBar = std::make_unique<ScrollBarAdapter>(*VScroll1);
-    m_viewport = std::make_unique<PreviewViewport>(*Picture1, *Picture2, *m_hBar, *m_vBar);
-    m_builder = std::make_unique<TemplateBuilder>(
-        *m_environment.presenter,
-        BuilderInputs{[this] { return m_list->rowCount(); },
-                      [this] { return Picture1->boxImage(); },
-                      [this] { return m_environment.settings->slideShape(); },
-                      [this] {
-                          return m_environment.settings->coloursFromPicture();
-                      }});
 
     // The hidden text box takes no focus and no input; the preview's picture and viewport
     // do nothing with keys. The list has the keyboard when the window opens.
@@ -399,6 +359,17 @@ void Form1::createSlideControls()
     m_wholeSlideView->setObjectName(QStringLiteral("WholeSlideView"));
     m_wholeSlideView->hide();
 
+    // What the preview shows and how, the template's design of it, and the builder that
+    // makes the template of that design.
+    const Settings& settings = *m_environment.settings;
+    m_pane = std::make_unique<PreviewPane>(
+        PreviewControls{*Picture1, *Picture2, *HScroll1, *VScroll1, *m_wholeSlideView}, *m_stores,
+        settings.slideShape(), settings.previewView());
+    m_design = std::make_unique<ShownDesign>(*m_pane, settings);
+    m_maker = std::make_unique<TemplateMaker>(
+        *m_environment.presenter, [this] { return m_list->rowCount(); },
+        [this] { return m_design->current(); });
+
     const SlideShape shape = m_environment.settings->slideShape();
     (shape == SlideShape::Widescreen ? m_widescreenShape : m_standardShape)->setChecked(true);
     m_wholeSlide->setChecked(m_environment.settings->previewView() == PreviewView::WholeSlide);
@@ -460,10 +431,14 @@ void Form1::connectEvents()
     connect(m_wholeSlide, &QToolButton::toggled, this, [this](bool whole) {
         choosePreviewView(whole ? PreviewView::WholeSlide : PreviewView::ActualSize);
     });
-    // A person's own picture: the button and Ctrl+O, a drop (dropEvent), a paste.
+    // A person's own picture: the button and Ctrl+O, a drop (dropEvent), a paste; what the
+    // preview shows then, and the pictures it refuses.
     connect(m_ownPicture, &QToolButton::clicked, this, &Form1::chooseOwnPicture);
     connect(new QShortcut(QKeySequence::Paste, this), &QShortcut::activated, this,
             &Form1::pasteFromClipboard);
+    connect(m_pane.get(), &PreviewPane::shownChanged, this, &Form1::showWhatIsShown);
+    connect(m_pane.get(), &PreviewPane::pictureRefused, this,
+            [this](const QString& why) { m_environment.refusePicture(why); });
     connect(m_colours, &QCheckBox::toggled, this, &Form1::chooseColoursFromPicture);
     Picture2->client()->installEventFilter(this);
     Picture1->installEventFilter(this);
@@ -514,23 +489,24 @@ void Form1::describeControls()
     PushButton1->setAccessibleName(PushButton1->text());
     PushButton1->setAccessibleDescription(QStringLiteral(
         "Makes a new presentation whose slide master carries the background in the preview"));
-
-    connect(Picture1, &PictureBox::pictureChanged, this, [this] { describePreview(); });
 }
 
-// The preview shows the person's own picture, or the background last chosen (background 1,
-// which start-up puts there, before any).
-void Form1::describePreview()
+// Beside the label, the name of the person's picture when the preview shows one, and no row
+// chosen then; for assistive technology, what the preview shows.
+void Form1::showWhatIsShown()
 {
-    QString description;
-    if (m_ownShown) {
-        description = QStringLiteral("Shows ") + m_ownShown->name;
-    } else if (!Picture1->picture().isNull() && m_shownBackground >= 1 &&
-               m_shownBackground <= kBackgroundCount) {
-        const BackgroundEntry& entry = backgroundCatalogue()[m_shownBackground - 1];
-        description = QStringLiteral("Shows ") +
-                      backgroundRowText(entry.number, QString::fromUtf16(entry.name));
+    const PreviewSubject& subject = m_pane->subject();
+    if (subject.isBackground()) {
+        m_pictureName->hide();
+    } else {
+        ListView1->clearSelection();
+        m_pictureName->setFullText(subject.name);
+        m_pictureName->setToolTip(subject.file.isEmpty() ? subject.name
+                                                         : QDir::toNativeSeparators(subject.file));
+        m_pictureName->setAccessibleName(QStringLiteral("Shows ") + subject.name);
+        m_pictureName->show();
     }
+    const QString description = m_pane->description();
     Picture2->setAccessibleDescription(description);
     Picture1->setAccessibleDescription(description);
 }
@@ -573,14 +549,9 @@ void Form1::Form_Load()
         ListView1->selectionModel()->setCurrentIndex(ListView1->model()->index(0, 0),
                                                      QItemSelectionModel::NoUpdate);
 
-    if (trap.test(236, [&] { return ListView1->topLevelItemCount() >= 1; })) {
-        trap.step(238, [&] {
-            Picture1->setPicture(
-                m_stores->imageList1.picture(1, m_environment.settings->slideShape()));
-        });
-    }
-    trap.step(240, [&] { m_viewport->SetUpPreviewScroll(); });
-    applyPreviewView();
+    if (trap.test(236, [&] { return ListView1->topLevelItemCount() >= 1; }))
+        trap.step(238, [&] { m_pane->showFirstBackground(); });
+    trap.step(240, [&] { m_pane->SetUpPreviewScroll(); });
     trap.step(242, [&] {
         CheckPowerPointInstalled(*m_environment.presenter, m_environment.presenceActions);
     });
@@ -614,74 +585,17 @@ void Form1::ApplySkin()
 
 void Form1::ListView1_ItemClick()
 {
-    runUntrapped("ListView1_ItemClick", [this] {
-        vellomark::ListView1_ItemClick(*m_list, *m_stores, *Picture1, *m_viewport,
-                                       m_environment.settings->slideShape());
-        const StorePick pick = pickPicture(m_list->selectedPosition());
-        m_shownBackground = m_stores->store(pick.store).numberAt(pick.index);
-        m_ownShown.reset();
-        m_pictureName->hide();
-        describePreview();
-    });
-    applyPreviewView();
-}
-
-void Form1::showAnew()
-{
-    if (!m_ownShown) {
-        showBackground(m_shownBackground);
-        return;
-    }
-    const OwnPicture own = *m_ownShown;
-    if (!own.file.isEmpty())
-        openPicture(own.file);
-    else
-        pastePicture(own.pasted, own.name);
+    runUntrapped("ListView1_ItemClick", [this] { m_pane->ListView1_ItemClick(*m_list); });
 }
 
 bool Form1::openPicture(const QString& file)
 {
-    const picture::FittedPicture fitted =
-        picture::loadPicture(file, slidePixels(m_environment.settings->slideShape()));
-    if (!showOwnPicture(fitted, QFileInfo(file).fileName()))
-        return false;
-    m_ownShown = OwnPicture{QFileInfo(file).absoluteFilePath(), {}, QFileInfo(file).fileName()};
-    m_pictureName->setToolTip(QDir::toNativeSeparators(m_ownShown->file));
-    describePreview();
-    return true;
+    return m_pane->openPicture(file);
 }
 
-bool Form1::pastePicture(const QImage& picture, const QString& sourceName)
+bool Form1::pastePicture(const QImage& picture, const QString& name)
 {
-    const picture::FittedPicture fitted =
-        picture::fitPicture(picture, slidePixels(m_environment.settings->slideShape()), sourceName);
-    const QString name = QStringLiteral("the pasted picture");
-    if (!showOwnPicture(fitted, name))
-        return false;
-    m_ownShown = OwnPicture{{}, picture, name};
-    m_pictureName->setToolTip(name);
-    describePreview();
-    return true;
-}
-
-// Shown like a background: at the viewport's corner, the bars set up for it; no row is
-// chosen while it shows.
-bool Form1::showOwnPicture(const picture::FittedPicture& fitted, const QString& name)
-{
-    if (!fitted.ok()) {
-        m_environment.refusePicture(fitted.error);
-        return false;
-    }
-    runUntrapped("showOwnPicture", [&] {
-        Picture1->setPicture(fitted.image);
-        m_viewport->SetUpPreviewScroll();
-    });
-    ListView1->clearSelection();
-    m_pictureName->setFullText(name);
-    m_pictureName->setAccessibleName(QStringLiteral("Shows ") + name);
-    m_pictureName->show();
-    applyPreviewView();
-    return true;
+    return m_pane->pastePicture(picture, name);
 }
 
 void Form1::chooseOwnPicture()
@@ -691,44 +605,23 @@ void Form1::chooseOwnPicture()
         QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
         picture::pictureNameFilter());
     if (!file.isEmpty())
-        openPicture(file);
+        m_pane->openPicture(file);
 }
 
-// A picture copied from a browser or an image editor, or a picture file copied in a file
-// manager.
 void Form1::pasteFromClipboard()
 {
-    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-    if (mime && mime->hasImage()) {
-        pastePicture(qvariant_cast<QImage>(mime->imageData()),
-                     QStringLiteral("the pasted picture"));
-        return;
-    }
-    if (const std::optional<QString> file = firstLocalFile(mime)) {
-        openPicture(*file);
-        return;
-    }
-    m_environment.refusePicture(QStringLiteral("There is no picture to paste: copy a picture, or "
-                                               "a picture file, first."));
+    m_pane->pasteFrom(QGuiApplication::clipboard()->mimeData());
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent* event)
 {
-    const QMimeData* mime = event->mimeData();
-    const std::optional<QString> file = firstLocalFile(mime);
-    const bool pictureFile = file && picture::isPictureFileName(*file);
-    if (pictureFile || mime->hasImage())
+    if (PreviewPane::acceptsDrop(event->mimeData()))
         event->acceptProposedAction();
 }
 
 void Form1::dropEvent(QDropEvent* event)
 {
-    const QMimeData* mime = event->mimeData();
-    if (const std::optional<QString> file = firstLocalFile(mime))
-        openPicture(*file);
-    else if (mime->hasImage())
-        pastePicture(qvariant_cast<QImage>(mime->imageData()),
-                     QStringLiteral("the dropped picture"));
+    m_pane->drop(event->mimeData());
     event->acceptProposedAction();
 }
 
@@ -736,93 +629,43 @@ void Form1::chooseColoursFromPicture(bool fromPicture)
 {
     m_colours->setChecked(fromPicture);
     m_environment.settings->chooseColoursFromPicture(fromPicture);
-    applyPreviewView();
-}
-
-// The background shown anew, as a row click shows it: at the corner, the bars set up.
-void Form1::showBackground(int number)
-{
-    runUntrapped("showBackground", [this, number] {
-        Picture1->setPicture(
-            m_stores->library.picture(number, m_environment.settings->slideShape()));
-        m_viewport->SetUpPreviewScroll();
-    });
-    applyPreviewView();
+    m_design->coloursChanged();
 }
 
 void Form1::chooseSlideShape(SlideShape shape)
 {
     (shape == SlideShape::Widescreen ? m_widescreenShape : m_standardShape)->setChecked(true);
-    if (shape == m_environment.settings->slideShape())
-        return;
     m_environment.settings->chooseSlideShape(shape);
-    if (!Picture1->picture().isNull())
-        showAnew();
+    m_pane->setShape(shape);
 }
 
 void Form1::choosePreviewView(PreviewView view)
 {
     m_wholeSlide->setChecked(view == PreviewView::WholeSlide);
     m_environment.settings->choosePreviewView(view);
-    applyPreviewView();
-}
-
-// The whole-slide view lies over the picture box, which keeps its place and the bars
-// their values: back in the actual-size view, everything is where it was.
-void Form1::applyPreviewView()
-{
-    const bool whole = m_environment.settings->previewView() == PreviewView::WholeSlide;
-    if (whole) {
-        m_wholeSlideView->setGeometry(QRect(QPoint(0, 0), Picture2->contentsRect().size()));
-        m_wholeSlideView->showSlide(Picture1->boxImage(), m_environment.settings->slideShape());
-        m_wholeSlideView->showSampleText(m_sampler.sample(
-            m_wholeSlideView->slidePicture(), m_environment.settings->coloursFromPicture()));
-        m_wholeSlideView->show();
-        m_wholeSlideView->raise();
-    } else {
-        m_wholeSlideView->hide();
-    }
-    Picture1->setVisible(!whole);
-    HScroll1->setEnabled(!whole && m_viewport->state().HScrollStep != 0);
-    VScroll1->setEnabled(!whole && m_viewport->state().VScrollStep != 0);
-}
-
-// The wheel scrolls the actual-size view: downwards and upwards, or sideways with Shift or
-// a sideways wheel; three bar units a notch, as a bar scrolls under the wheel itself.
-bool Form1::scrollByWheel(QWheelEvent* event)
-{
-    if (m_environment.settings->previewView() == PreviewView::WholeSlide)
-        return true;
-    const QPoint delta = event->angleDelta();
-    const bool sideways =
-        (event->modifiers() & Qt::ShiftModifier) || std::abs(delta.x()) > std::abs(delta.y());
-    QScrollBar* bar = sideways ? HScroll1 : VScroll1;
-    const int notches = (sideways && delta.x() != 0 ? delta.x() : delta.y()) / 120;
-    if (bar->isEnabled() && notches != 0)
-        bar->setValue(bar->value() - 3 * notches);
-    return true;
+    m_pane->setView(view);
 }
 
 void Form1::HScroll1_Change()
 {
-    runUntrapped("HScroll1_Change", [this] { m_viewport->HScroll1_Change(); });
+    runUntrapped("HScroll1_Change", [this] { m_pane->HScroll1_Change(); });
 }
 
 void Form1::VScroll1_Change()
 {
-    runUntrapped("VScroll1_Change", [this] { m_viewport->VScroll1_Change(); });
+    runUntrapped("VScroll1_Change", [this] { m_pane->VScroll1_Change(); });
 }
 
 void Form1::Picture1_MouseDown(qint16 button, qint16 shift, float x, float y)
 {
     Trap trap(*m_environment.reporter, QString::fromUtf16(procedure::Picture1MouseDown));
-    m_viewport->Picture1_MouseDown(trap, button, shift, x, y);
+    m_pane->Picture1_MouseDown(trap, button, shift, x, y);
 }
 
 void Form1::Picture1_MouseMove(qint16 button, qint16 shift, float x, float y)
 {
     Trap trap(*m_environment.reporter, QString::fromUtf16(procedure::Picture1MouseMove));
-    m_viewport->Picture1_MouseMove(trap, button, shift, x, y);
+    m_pane->Picture1_MouseMove(trap, button, shift, x, y);
 }
 
 // While the run is under way the window is busy and takes no input; afterwards each
@@ -832,20 +675,42 @@ void Form1::PushButton1_Click()
     if (m_lastClick.isValid() && m_lastClick.elapsed() < QApplication::doubleClickInterval())
         return;
     m_lastClick.start();
-    m_statusShownThisClick = false;
     CollectingReporter reports;
+    ClickOutcome outcome;
     {
         const BusyWindow busy(*this, *PushButton1);
-        Trap trap(reports, QString::fromUtf16(procedure::PushButton1Click));
-        m_builder->PushButton1_Click(trap);
+        outcome = m_maker->click(reports);
     }
     const QList<FoldedReport> folded = reports.takeFolded();
     for (const FoldedReport& report : folded)
         m_environment.reporter->reportFolded(report);
-    if (folded.isEmpty() && !m_statusShownThisClick && m_environment.presenter->name() != "builtin")
-        showStatus(QStringLiteral("%1 shows the new presentation: save it as a template there.")
-                       .arg(QString::fromStdString(m_environment.presenter->applicationName())));
+    tellOutcome(outcome, !folded.isEmpty());
     m_lastClick.restart();
+}
+
+// Where the template went, in the line over the preview; a template that could not be saved,
+// or that no application opened, in a box.
+void Form1::tellOutcome(const ClickOutcome& outcome, bool failuresReported)
+{
+    if (outcome.result == ClickOutcome::Result::Failed)
+        m_environment.tellFailure(outcome.failure);
+    // An application that shows the presentation after failures may show it unfinished.
+    const bool shownDespiteFailures =
+        outcome.result == ClickOutcome::Result::Shown && failuresReported;
+    if (const QString line = outcomeLine(outcome); !line.isEmpty() && !shownDespiteFailures)
+        m_status->showText(line);
+    if (outcome.opening) {
+        QPointer<Form1> window(this);
+        outcome.opening->whenFailed([window](const std::string& why) {
+            if (window)
+                window->m_environment.tellFailure(QString::fromStdString(why));
+        });
+    }
+}
+
+std::shared_ptr<const TemplateDesign> Form1::shownDesign()
+{
+    return m_design->current();
 }
 
 QCursor Form1::customPointer() const
@@ -917,7 +782,7 @@ void Form1::mouseMoveEvent(QMouseEvent* event)
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Wheel && (watched == Picture1 || watched == Picture2->client()))
-        return scrollByWheel(static_cast<QWheelEvent*>(event));
+        return m_pane->wheel(*static_cast<QWheelEvent*>(event));
     if (event->type() == QEvent::MouseMove) {
         if (watched == PushButton1)
             PushButton1_MouseMove();

@@ -2,9 +2,8 @@
 
 #include "app/Settings.h"
 #include "app/SkinFramework.h"
-#include "app/TitleSlideSample.h"
+#include "app/TemplateMaker.h"
 #include "catalogue/PictureStore.h"
-#include "picture/FittedPicture.h"
 #include "template/PresenceCheck.h"
 
 #include <QCursor>
@@ -33,10 +32,9 @@ class ElidedLabel;
 class FocusMark;
 class StatusLine;
 class PictureBox;
-class PreviewViewport;
+class PreviewPane;
 class ProcedureErrorReporter;
-class ScrollBarAdapter;
-class TemplateBuilder;
+class ShownDesign;
 class ViewportFrame;
 class WholeSlideView;
 
@@ -54,6 +52,9 @@ struct Form1Environment
     std::function<void()> endProgram;
     // Tells the person why a picture of theirs cannot be used; a box when not given.
     std::function<void(const QString& why)> refusePicture;
+    // Tells the person what went wrong with a template once it was made (it could not be
+    // saved or opened); a box when not given.
+    std::function<void(const QString& what)> tellFailure;
 };
 
 // The window's pointer settings: the default pointer, or the custom (hand) pointer.
@@ -92,10 +93,6 @@ public:
     void chooseSlideShape(SlideShape shape);
     void choosePreviewView(PreviewView view);
 
-    // Tells the person, in a line over the preview's foot that goes by itself, what became
-    // of their click (where a template was saved, which application shows it).
-    void showStatus(const QString& text);
-
     // Colours from the picture, or the presentation application's own.
     void chooseColoursFromPicture(bool fromPicture);
 
@@ -106,6 +103,9 @@ public:
     bool pastePicture(const QImage& picture, const QString& sourceName);
     // The file dialog for it, filtered to the pictures that can be read.
     void chooseOwnPicture();
+
+    // The design of the template the preview shows, as the builder takes it at the click.
+    std::shared_ptr<const TemplateDesign> shownDesign();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -127,13 +127,11 @@ private:
     void watchMouseMoves(QWidget* control);
     void setTabOrder();
     void placeOnScreen();
-    void showBackground(int number);
-    // What the preview shows, shown anew: after the slide shape changed.
-    void showAnew();
-    bool showOwnPicture(const picture::FittedPicture& fitted, const QString& name);
+    // The name of the person's picture beside the label, and the preview's description.
+    void showWhatIsShown();
     void pasteFromClipboard();
-    void applyPreviewView();
-    bool scrollByWheel(QWheelEvent* event);
+    // Tells the person what became of a click.
+    void tellOutcome(const ClickOutcome& outcome, bool failuresReported);
     // The controls that start-up's skin walks, in the window's order.
     QList<QWidget*> controls() const;
 
@@ -172,30 +170,17 @@ private:
     QCheckBox* m_colours = nullptr;
     ElidedLabel* m_pictureName = nullptr;
     WholeSlideView* m_wholeSlideView = nullptr;
-    TitleSlideSampler m_sampler;
     StatusLine* m_status = nullptr;
     FocusMark* m_focusMark = nullptr;
     // When the last click on the button began a run: the second half of a double click
     // begins none.
     QElapsedTimer m_lastClick;
-    bool m_statusShownThisClick = false;
-    // The background the preview shows (1 at start-up), shown anew in another shape; or the
-    // person's own picture: its file, or the picture pasted, fitted anew from that.
-    int m_shownBackground = 1;
-    struct OwnPicture
-    {
-        QString file;
-        QImage pasted;
-        QString name; // as the window tells it
-    };
-    std::optional<OwnPicture> m_ownShown;
 
     std::unique_ptr<PictureStores> m_stores; // ImageList1, ImageList2 and ImageList3
     std::unique_ptr<BackgroundListView> m_list;
-    std::unique_ptr<ScrollBarAdapter> m_hBar;
-    std::unique_ptr<ScrollBarAdapter> m_vBar;
-    std::unique_ptr<PreviewViewport> m_viewport;
-    std::unique_ptr<TemplateBuilder> m_builder;
+    std::unique_ptr<PreviewPane> m_pane;
+    std::unique_ptr<ShownDesign> m_design;
+    std::unique_ptr<TemplateMaker> m_maker;
     int m_mousePointer = kDefaultPointer;
     std::optional<QCursor> m_mouseIcon;
     std::vector<std::pair<QPointer<QWidget>, std::optional<QCursor>>> m_ownPointers;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SlideShape.h"
+#include "preview/PreviewView.h"
 
 #include <QString>
 #include <memory>
@@ -9,14 +10,6 @@
 class QSettings;
 
 namespace vellomark {
-
-// How the preview shows the picture: at its own size from its corner, scrolled and
-// dragged, or the whole slide at once.
-enum class PreviewView
-{
-    ActualSize,
-    WholeSlide
-};
 
 // "picture" or "plain", as the command line names where the colours come from.
 QString coloursName(bool fromPicture);

@@ -2,7 +2,6 @@
 
 #include "core/SlideShape.h"
 #include "template/AutomationColourQt.h"
-#include "template/PictureLook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,19 +56,6 @@ std::vector<SampleText> titleSlideSample(const SlideLook* look)
         samples.push_back(sample);
     }
     return samples;
-}
-
-std::vector<SampleText> TitleSlideSampler::sample(const QImage& slidePicture,
-                                                  bool coloursFromPicture)
-{
-    if (!coloursFromPicture || slidePicture.isNull())
-        return titleSlideSample(nullptr);
-    if (slidePicture.cacheKey() != m_pictureKey || m_pictureSample.empty()) {
-        const SlideLook look = pictureLook(slidePicture);
-        m_pictureSample = titleSlideSample(&look);
-        m_pictureKey = slidePicture.cacheKey();
-    }
-    return m_pictureSample;
 }
 
 } // namespace vellomark

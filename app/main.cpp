@@ -6,16 +6,17 @@
 #include "app/MessageBoxReporter.h"
 #include "app/ProcedureIdentity.h"
 #include "app/Settings.h"
+#include "app/TemplateMaker.h"
 #include "catalogue/BackgroundCatalogue.h"
 #include "catalogue/PictureStore.h"
 #include "core/LargeMemory.h"
 #include "core/ProcedureError.h"
 #include "core/Trap.h"
 #include "picture/PictureLoader.h"
-#include "preview/PreviewSelection.h"
+#include "preview/PreviewSubject.h"
 #include "template/PresenterRegistry.h"
 #include "template/TemplateBuilder.h"
-#include "template/builtin/BuiltinEngine.h"
+#include "template/builtin/BuiltinPresenter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -76,38 +77,6 @@ int printedExitCode(int exitCode)
     std::_Exit(exitCode);
 }
 
-// The built-in engine tells the person where it saved a template in the window's status
-// line, and what went wrong in a box of its own.
-class WindowNotifier final : public builtin::EngineNotifier
-{
-public:
-    void templateWritten(const QString& file) override
-    {
-        if (status)
-            status(
-                QStringLiteral("Saved %1; it opens in your presentation application.").arg(file));
-    }
-    void engineFailed(const QString& text) override
-    {
-        QMessageBox box(QMessageBox::Warning, applicationTitle(), text, QMessageBox::Ok);
-        box.exec();
-    }
-    std::function<void(const QString&)> status;
-};
-
-// On the command line the engine's failures go to standard error and fail the run.
-class StandardErrorNotifier final : public builtin::EngineNotifier
-{
-public:
-    void templateWritten(const QString&) override {}
-    void engineFailed(const QString& text) override
-    {
-        failed = true;
-        printLine(stderr, QStringLiteral("vellomark: ") + text);
-    }
-    bool failed = false;
-};
-
 int listBackgrounds()
 {
     for (const BackgroundEntry& entry : backgroundCatalogue())
@@ -149,7 +118,6 @@ void chooseTemporaryFolder(const QString& templateFile)
 int exportTemplate(const CommandLine& commandLine, const Settings& settings)
 {
     const SlideShape shape = settings.slideShape();
-    const bool colours = settings.coloursFromPicture();
     const QString& file = commandLine.exportFile;
     // The picture, the decoder's own buffers, the bitmap read back and the compressed
     // picture: about four times the largest picture's pixels (5 MB for a background, 19 MB
@@ -157,62 +125,52 @@ int exportTemplate(const CommandLine& commandLine, const Settings& settings)
     prepareHeapForOnePicture(std::size_t(commandLine.exportNumber ? 24 : 80) << 20);
     chooseTemporaryFolder(file);
 
-    // A picture of the person's is read and fitted before anything is made of it: one
-    // that cannot be used ends the run with the reason.
-    QImage ownPicture;
-    if (!commandLine.exportPicture.isEmpty()) {
-        picture::FittedPicture fitted =
-            picture::loadPicture(commandLine.exportPicture, slidePixels(shape));
+    // A picture of the person's is read and fitted before anything is made of it: one that
+    // cannot be used ends the run with the reason. A background is the builder's to read.
+    const PreviewSubject subject = commandLine.exportNumber
+                                       ? PreviewSubject::ofBackground(commandLine.exportNumber)
+                                       : PreviewSubject::ofFile(commandLine.exportPicture);
+    std::shared_ptr<const TemplateDesign> design;
+    const auto designOf = [&](const QImage& picture) {
+        return designTemplate(picture, shape, settings.coloursFromPicture());
+    };
+    if (!subject.isBackground()) {
+        PictureLibrary unused;
+        const picture::FittedPicture fitted = subjectPicture(subject, shape, unused);
         if (!fitted.ok()) {
             printLine(stderr, QStringLiteral("vellomark: ") + fitted.error);
             return EXIT_FAILURE;
         }
-        ownPicture = std::move(fitted.image);
+        design = designOf(fitted.image);
     }
 
-    auto notifier = std::make_shared<StandardErrorNotifier>();
-    auto presenter =
-        builtin::makeBuiltinPresenter(builtin::EngineSettings::forFile(file, notifier));
-    PictureStores stores;
+    auto presenter = builtin::makeBuiltinPresenter(builtin::EngineSettings::forFile(file, nullptr));
     StandardErrorReporter reporter(QStringLiteral("vellomark"));
-    const int number = commandLine.exportNumber;
-    TemplateBuilder builder(*presenter, {[] { return kBackgroundCount; },
-                                         [&] {
-                                             // No window shows it: once the builder has
-                                             // written the picture, its memory can take the
-                                             // one read back.
-                                             if (!ownPicture.isNull())
-                                                 return std::exchange(ownPicture, QImage());
-                                             const StorePick pick = pickPicture(number);
-                                             const PictureStore& store = stores.store(pick.store);
-                                             QImage picture = store.picture(pick.index, shape);
-                                             stores.library.forget(store.numberAt(pick.index),
-                                                                   shape);
-                                             return picture;
-                                         },
-                                         [shape] { return shape; },
-                                         [colours] {
-                                             return colours;
-                                         }});
-    Trap trap(reporter, QString::fromUtf16(procedure::PushButton1Click));
-    builder.PushButton1_Click(trap);
+    // No window shows the picture: once the builder has written it, its memory can take the
+    // one read back.
+    TemplateMaker maker(
+        *presenter, [] { return kBackgroundCount; },
+        [&] {
+            if (!design) {
+                // Kept by no library: the builder's copy is the only one.
+                PictureLibrary library;
+                design = designOf(subjectPicture(subject, shape, library).image);
+            }
+            return std::exchange(design, nullptr);
+        });
+    const ClickOutcome outcome = maker.click(reporter);
     reporter.finish();
-    return reporter.count() == 0 && !notifier->failed ? EXIT_SUCCESS : EXIT_FAILURE;
+    if (outcome.result == ClickOutcome::Result::Failed)
+        printLine(stderr, QStringLiteral("vellomark: ") + outcome.failure);
+    return reporter.count() == 0 && outcome.result == ClickOutcome::Result::Saved ? EXIT_SUCCESS
+                                                                                  : EXIT_FAILURE;
 }
 
-int runWindow(const QString& presenterName, const QString& picture, Settings& settings)
+int runWindow(PresenterChoice presenterChoice, const QString& picture, Settings& settings)
 {
     MessageBoxReporter reporter;
-    // What the engine and "auto" tell the person goes to the window's status line.
-    Form1* window = nullptr;
-    const auto status = [&window](const QString& text) {
-        if (window)
-            window->showStatus(text);
-    };
-    auto notifier = std::make_shared<WindowNotifier>();
-    notifier->status = status;
-    auto presenter = createPresenter(presenterName,
-                                     builtin::EngineSettings::forDocumentsFolder(notifier), status);
+    auto presenter =
+        createPresenter(presenterChoice, builtin::EngineSettings::forDocumentsFolder(nullptr));
 
     Form1Environment environment;
     environment.reporter = &reporter;
@@ -231,7 +189,6 @@ int runWindow(const QString& presenterName, const QString& picture, Settings& se
     };
 
     Form1 form(std::move(environment));
-    window = &form;
     form.Form_Load();
     form.show();
     // "vellomark FILE" (a file manager's "Open with"): the window shows that picture; one it
@@ -319,5 +276,5 @@ int main(int argc, char* argv[])
 #endif
     QGuiApplication::setDesktopFileName(QStringLiteral("app.vellomark.Vellomark"));
     const std::unique_ptr<Settings> settings = settingsFor(commandLine);
-    return runWindow(commandLine.presenter, commandLine.openPicture, *settings);
+    return runWindow(commandLine.presenterChoice, commandLine.openPicture, *settings);
 }

@@ -11,7 +11,7 @@
 #include "core/Trap.h"
 #include "preview/PreviewSelection.h"
 #include "template/TemplateBuilder.h"
-#include "template/builtin/BuiltinEngine.h"
+#include "template/builtin/BuiltinPresenter.h"
 #include "tests/theme/ThemePictures.h"
 
 #include <QCoreApplication>
@@ -59,10 +59,12 @@ void clickToTemplateFile(benchmark::State& state)
     auto presenter = builtin::makeBuiltinPresenter(builtin::EngineSettings{
         documents.filePath(QStringLiteral("Vellomark")), {}, false, notifier});
     FailOnReport reporter;
-    TemplateBuilder builder(*presenter, {[] { return kBackgroundCount; }, [&] { return picture; },
-                                         [&] { return shape; },
+    // The click designs the template of the picture, as the window does when the whole-slide
+    // view has not done so before.
+    TemplateBuilder builder(*presenter, {[] { return kBackgroundCount; },
                                          [&] {
-                                             return coloursFromPicture;
+                                             return designTemplate(picture, shape,
+                                                                   coloursFromPicture);
                                          }});
 
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 #include "core/FollowOnFailure.h"
 #include "core/ProcedureError.h"
 
+#include <cstdio>
 #include <exception>
 #include <utility>
 
@@ -62,5 +63,16 @@ private:
     ProcedureErrorReporter& m_reporter;
     QString m_identity;
 };
+
+// Runs a procedure that has no trap of its own: its failures are shown to nobody, but they
+// are not lost either: each goes to standard error, "vellomark: NAME: what failed".
+template <typename Procedure> void runUntrapped(const char* name, Procedure&& procedure)
+{
+    try {
+        std::forward<Procedure>(procedure)();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vellomark: %s: %s\n", name, e.what());
+    }
+}
 
 } // namespace vellomark

@@ -22,20 +22,22 @@ StorePick pickPicture(qint32 position)
     return {entry.store, entry.storeIndex};
 }
 
-void ListView1_ItemClick(const BackgroundListControl& list, const PictureStores& stores,
-                         PictureBoxControl& picture1, PreviewViewport& viewport, SlideShape shape)
+int ListView1_ItemClick(const BackgroundListControl& list, const PictureStores& stores,
+                        PictureBoxControl& picture1, PreviewViewport& viewport, SlideShape shape)
 {
     if (list.rowCount() <= 0)
-        return;
+        return 0;
 
     const qint32 position = list.selectedPosition();
     if (position < 1)
         throw Failure(QStringLiteral("No row of the background list is selected"));
 
     const StorePick pick = pickPicture(position);
-    picture1.setPicture(stores.store(pick.store).picture(pick.index, shape));
+    const PictureStore& store = stores.store(pick.store);
+    picture1.setPicture(store.picture(pick.index, shape));
 
     viewport.SetUpPreviewScroll();
+    return store.numberAt(pick.index);
 }
 
 } // namespace vellomark

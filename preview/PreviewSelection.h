@@ -25,9 +25,10 @@ StorePick pickPicture(qint32 position);
 
 // A row of the list was clicked: the preview shows that row's background (its rendition
 // for the slide shape) at the viewport's top-left corner, with the bars set up anew.
-// Failures go to the caller.
-void ListView1_ItemClick(const BackgroundListControl& list, const PictureStores& stores,
-                         PictureBoxControl& picture1, PreviewViewport& viewport,
-                         SlideShape shape = SlideShape::Standard);
+// Returns the background's number; 0 when the list is empty and nothing changed. Failures
+// go to the caller.
+int ListView1_ItemClick(const BackgroundListControl& list, const PictureStores& stores,
+                        PictureBoxControl& picture1, PreviewViewport& viewport,
+                        SlideShape shape = SlideShape::Standard);
 
 } // namespace vellomark

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace vellomark {
 
@@ -54,6 +55,13 @@ float clampedOffset(float offset, float farEdge)
     if (farEdge > offset)
         return farEdge;
     return offset;
+}
+
+WheelScroll wheelScroll(QPoint angleDelta, bool shift)
+{
+    const bool sideways = shift || std::abs(angleDelta.x()) > std::abs(angleDelta.y());
+    const int notches = (sideways && angleDelta.x() != 0 ? angleDelta.x() : angleDelta.y()) / 120;
+    return {sideways, -3 * notches};
 }
 
 PreviewViewport::PreviewViewport(PictureBoxControl& picture1, ViewportControl& picture2,

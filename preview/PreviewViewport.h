@@ -2,6 +2,7 @@
 
 #include "preview/PreviewControls.h"
 
+#include <QPoint>
 #include <QtGlobal>
 
 namespace vellomark {
@@ -56,6 +57,16 @@ float clampedOffset(float offset, float farEdge);
 
 // The bar value nearest to where a drag left the picture, within the bar's range.
 qint16 barValueFor(float offset, qint16 step, qint16 max);
+
+// Which bar a turn of the mouse wheel over the picture moves, and by how many bar units
+// (negative: back towards the start): three a notch (120 eighths of a degree), downwards and
+// upwards, or sideways with Shift or a sideways wheel.
+struct WheelScroll
+{
+    bool sideways = false;
+    int units = 0;
+};
+WheelScroll wheelScroll(QPoint angleDelta, bool shift);
 
 // The preview viewport: the picture box inside the viewport, the two bars and the
 // state that ties them together.

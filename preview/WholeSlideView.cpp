@@ -1,7 +1,5 @@
 #include "preview/WholeSlideView.h"
 
-#include "picture/PictureFit.h"
-
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -36,14 +34,10 @@ WholeSlideView::WholeSlideView(QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void WholeSlideView::showSlide(const QImage& picture, SlideShape shape)
+void WholeSlideView::showSlide(const QImage& slidePicture, SlideShape shape)
 {
-    // The same picture in the same shape keeps its slide picture, and what was derived from it.
-    if (picture.cacheKey() != m_pictureKey || shape != m_shape || m_slidePicture.isNull()) {
-        m_shape = shape;
-        m_pictureKey = picture.cacheKey();
-        m_slidePicture = picture::cropToProportions(picture, slidePixels(shape));
-    }
+    m_shape = shape;
+    m_slidePicture = slidePicture;
     update();
 }
 

@@ -33,9 +33,8 @@ struct SampleText
     qreal panelCornerRadius = 0; // a share of the panel's height
 };
 
-// The preview's whole-slide view: the picture as the template's slide shows it (cropped
-// around its centre to the slide's proportions where they differ), scaled to fit the
-// viewport, with the title slide's placeholder frames drawn faintly where the template
+// The preview's whole-slide view: the picture as the template's slide shows it, scaled to
+// fit the viewport, with the title slide's placeholder frames drawn faintly where the template
 // has them, and their sample text as the template will show it. It takes no input: nothing
 // is scrolled or dragged here.
 class WholeSlideView final : public QWidget
@@ -45,7 +44,8 @@ class WholeSlideView final : public QWidget
 public:
     explicit WholeSlideView(QWidget* parent = nullptr);
 
-    void showSlide(const QImage& picture, SlideShape shape);
+    // The picture as the slide shows it, already in the slide's proportions.
+    void showSlide(const QImage& slidePicture, SlideShape shape);
     void showSampleText(std::vector<SampleText> samples);
 
     // The picture as the slide shows it, and where the slide lies in the view.
@@ -58,7 +58,6 @@ protected:
 
 private:
     QImage m_slidePicture;
-    qint64 m_pictureKey = 0;
     SlideShape m_shape = kDefaultSlideShape;
     std::vector<SampleText> m_samples;
 };

@@ -47,11 +47,13 @@ link() {
 }
 
 compile AutomationObject template/powerpoint/AutomationObject.cpp
+compile PowerPointObjectModel template/powerpoint/PowerPointObjectModel.cpp
 compile PowerPointPresenter template/powerpoint/PowerPointPresenter.cpp
 compile DispatchObject template/powerpoint/win/DispatchObject.cpp
 compile ppt-driver template/powerpoint/win/ppt-driver.cpp
 compile DispatchObjectCheck tests/template/powerpoint/win/DispatchObjectCheck.cpp
-presenter=("$out/AutomationObject.o" "$out/PowerPointPresenter.o" "$out/DispatchObject.o")
+presenter=("$out/AutomationObject.o" "$out/PowerPointObjectModel.o" "$out/PowerPointPresenter.o"
+           "$out/DispatchObject.o")
 link ppt-driver.exe -municode "$out/ppt-driver.o" "${presenter[@]}"
 link dispatch-check.exe "$out/DispatchObjectCheck.o" "${presenter[@]}"
 

@@ -1,6 +1,6 @@
 #include "template/PresenterRegistry.h"
 
-#include "template/builtin/BuiltinEngine.h"
+#include "template/builtin/BuiltinPresenter.h"
 #include "template/libreoffice/LibreOfficeLoader.h"
 #include "template/powerpoint/PowerPointPresenter.h"
 
@@ -17,14 +17,16 @@ using presentation::Presenter;
 class UnavailablePresenter final : public Presenter
 {
 public:
-    UnavailablePresenter(std::string name, std::string applicationName, std::string reason,
-                         std::string message = {})
-        : m_name(std::move(name))
+    UnavailablePresenter(presentation::PresenterKind kind, std::string name,
+                         std::string applicationName, std::string reason, std::string message = {})
+        : m_kind(kind)
+        , m_name(std::move(name))
         , m_applicationName(std::move(applicationName))
         , m_reason(std::move(reason))
         , m_message(std::move(message))
     {}
 
+    presentation::PresenterKind kind() const override { return m_kind; }
     std::string name() const override { return m_name; }
     std::string applicationName() const override { return m_applicationName; }
     bool isInstalled() override { return false; }
@@ -35,6 +37,7 @@ public:
     }
 
 private:
+    presentation::PresenterKind m_kind;
     std::string m_name;
     std::string m_applicationName;
     std::string m_reason;
@@ -48,7 +51,8 @@ std::unique_ptr<Presenter> powerPointPresenter()
     return powerpoint::makePowerPointPresenter();
 #else
     return std::make_unique<UnavailablePresenter>(
-        "powerpoint", "PowerPoint", "PowerPoint is available on Windows only",
+        presentation::PresenterKind::PowerPoint, "powerpoint", "PowerPoint",
+        "PowerPoint is available on Windows only",
         "PowerPoint is available on Windows only. On this computer Vellomark can drive "
         "LibreOffice Impress (--presenter libreoffice) or make the template with its built-in "
         "engine (--presenter builtin).");
@@ -61,7 +65,7 @@ std::unique_ptr<Presenter> libreOfficePresenter()
     if (auto presenter = loadLibreOfficePresenter(&whyNot))
         return presenter;
     return std::make_unique<UnavailablePresenter>(
-        "libreoffice", "LibreOffice Impress",
+        presentation::PresenterKind::LibreOffice, "libreoffice", "LibreOffice Impress",
         QStringLiteral("LibreOffice Impress cannot be used: %1").arg(whyNot).toStdString());
 }
 
@@ -77,9 +81,8 @@ bool usable(Presenter& presenter)
 class AutoPresenter final : public Presenter
 {
 public:
-    AutoPresenter(std::vector<std::unique_ptr<Presenter>> candidates, FallbackNotice notice)
+    explicit AutoPresenter(std::vector<std::unique_ptr<Presenter>> candidates)
         : m_candidates(std::move(candidates))
-        , m_notice(std::move(notice))
         , m_installed(m_candidates.size())
     {
         // The last always works, or says why itself. The others are asked only when their
@@ -87,10 +90,13 @@ public:
         m_installed.back() = true;
         while (!installed(m_first))
             ++m_first;
+        m_used = m_first;
     }
 
+    presentation::PresenterKind kind() const override { return picked().kind(); }
     std::string name() const override { return picked().name(); }
     std::string applicationName() const override { return picked().applicationName(); }
+    std::string displayName() const override { return picked().displayName(); }
     bool isInstalled() override { return true; }
 
     std::shared_ptr<presentation::Application> createApplication() override
@@ -99,19 +105,31 @@ public:
             if (!installed(i))
                 continue;
             try {
-                return m_candidates[i]->createApplication();
+                std::shared_ptr<presentation::Application> application =
+                    m_candidates[i]->createApplication();
+                m_used = i;
+                return application;
             } catch (const AutomationError& e) {
                 const std::size_t next = nextInstalled(i);
                 if (next == m_candidates.size())
                     throw;
-                if (m_notice)
-                    m_notice(QStringLiteral("%1 could not be started (%2); %3 makes the template "
-                                            "instead.")
-                                 .arg(QString::fromStdString(m_candidates[i]->applicationName()),
-                                      QString::fromUtf8(e.what()),
-                                      displayName(*m_candidates[next])));
+                m_notices.push_back(
+                    QStringLiteral("%1 could not be started (%2); %3 makes the template instead.")
+                        .arg(QString::fromStdString(m_candidates[i]->applicationName()),
+                             QString::fromUtf8(e.what()),
+                             QString::fromStdString(m_candidates[next]->displayName()))
+                        .toStdString());
             }
         }
+    }
+
+    // What the candidate that made the last presentation tells, with how it came to make it.
+    presentation::Delivery takeDelivery() override
+    {
+        presentation::Delivery delivery = m_candidates[m_used]->takeDelivery();
+        delivery.notices.insert(delivery.notices.begin(), m_notices.begin(), m_notices.end());
+        m_notices.clear();
+        return delivery;
     }
 
 private:
@@ -134,38 +152,57 @@ private:
         return next;
     }
 
-    static QString displayName(const Presenter& presenter)
-    {
-        return presenter.name() == "builtin" ? QStringLiteral("Vellomark's built-in engine")
-                                             : QString::fromStdString(presenter.applicationName());
-    }
-
     std::vector<std::unique_ptr<Presenter>> m_candidates;
     std::vector<std::optional<bool>> m_installed;
     std::size_t m_first = 0;
-    FallbackNotice m_notice;
+    std::size_t m_used = 0; // the candidate that made the last presentation
+    std::vector<std::string> m_notices;
 };
 
 } // namespace
 
-std::unique_ptr<Presenter> makeAutoPresenter(std::vector<std::unique_ptr<Presenter>> candidates,
-                                             FallbackNotice fallbackNotice)
+std::unique_ptr<Presenter> makeAutoPresenter(std::vector<std::unique_ptr<Presenter>> candidates)
 {
-    return std::make_unique<AutoPresenter>(std::move(candidates), std::move(fallbackNotice));
+    return std::make_unique<AutoPresenter>(std::move(candidates));
+}
+
+std::optional<PresenterChoice> presenterChoiceNamed(const QString& name)
+{
+    for (const auto& [choice, choiceName] : kPresenterChoices) {
+        if (name == choiceName)
+            return choice;
+    }
+    return std::nullopt;
+}
+
+QStringList presenterChoiceNames()
+{
+    QStringList names;
+    for (const auto& choice : kPresenterChoices)
+        names << choice.second;
+    return names;
 }
 
 std::unique_ptr<Presenter> createPresenter(const QString& name,
-                                           builtin::EngineSettings builtinSettings,
-                                           FallbackNotice fallbackNotice)
+                                           builtin::EngineSettings builtinSettings)
 {
-    if (name == u"builtin")
+    const std::optional<PresenterChoice> choice = presenterChoiceNamed(name);
+    return choice ? createPresenter(*choice, std::move(builtinSettings)) : nullptr;
+}
+
+std::unique_ptr<Presenter> createPresenter(PresenterChoice choice,
+                                           builtin::EngineSettings builtinSettings)
+{
+    switch (choice) {
+    case PresenterChoice::BuiltIn:
         return builtin::makeBuiltinPresenter(std::move(builtinSettings));
-    if (name == u"libreoffice")
+    case PresenterChoice::LibreOffice:
         return libreOfficePresenter();
-    if (name == u"powerpoint")
+    case PresenterChoice::PowerPoint:
         return powerPointPresenter();
-    if (name != u"auto")
-        return nullptr;
+    case PresenterChoice::Auto:
+        break;
+    }
 
     std::vector<std::unique_ptr<Presenter>> candidates;
 #ifdef _WIN32
@@ -173,7 +210,7 @@ std::unique_ptr<Presenter> createPresenter(const QString& name,
 #endif
     candidates.push_back(libreOfficePresenter());
     candidates.push_back(builtin::makeBuiltinPresenter(std::move(builtinSettings)));
-    return makeAutoPresenter(std::move(candidates), std::move(fallbackNotice));
+    return makeAutoPresenter(std::move(candidates));
 }
 
 } // namespace vellomark

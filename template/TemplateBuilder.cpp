@@ -3,9 +3,7 @@
 #include "core/Failure.h"
 #include "core/FileHelpers.h"
 #include "core/Trap.h"
-#include "picture/PictureFit.h"
 #include "template/BitmapWriter.h"
-#include "template/PictureLook.h"
 
 #include <QDir>
 #include <QTemporaryFile>
@@ -74,45 +72,70 @@ TemplateBuilder::TemplateBuilder(Presenter& presenter, BuilderInputs inputs)
     , m_inputs(std::move(inputs))
 {}
 
-void TemplateBuilder::PushButton1_Click(Trap& trap)
+namespace {
+
+// The delivery of a click whose application was reached, in the window's words.
+ClickOutcome outcomeOf(const Delivery& delivery, bool reached)
+{
+    ClickOutcome outcome;
+    switch (delivery.result) {
+    case Delivery::Result::Nothing:
+        outcome.result = ClickOutcome::Result::Nothing;
+        break;
+    case Delivery::Result::Shown:
+        outcome.result = ClickOutcome::Result::Shown;
+        break;
+    case Delivery::Result::Saved:
+        outcome.result = ClickOutcome::Result::Saved;
+        break;
+    case Delivery::Result::Failed:
+        outcome.result = ClickOutcome::Result::Failed;
+        break;
+    }
+    if (!reached)
+        outcome.result = ClickOutcome::Result::Nothing;
+    outcome.madeBy = QString::fromStdString(delivery.madeBy);
+    outcome.file = QString::fromStdString(delivery.file);
+    outcome.failure = QString::fromStdString(delivery.failure);
+    outcome.opening = delivery.opening;
+    for (const std::string& notice : delivery.notices)
+        outcome.notices << QString::fromStdString(notice);
+    return outcome;
+}
+
+} // namespace
+
+ClickOutcome TemplateBuilder::PushButton1_Click(Trap& trap)
 {
     // 100: a run is already under way (the click came in while it waited for events).
     if (m_busy)
-        return;
+        return {};
     trap.step(102, [&] { m_busy = true; });
 
     // Held until the handler returns, released in reverse order of their declaration.
     std::shared_ptr<Presentation> newPresentation;
     std::shared_ptr<Application> application;
+    bool reached = false; // line 110 was tried: the presenter has something to tell
+    bool created = false;
 
     if (trap.test(104, [&] { return m_inputs.listItemCount() > 0; })) {
-        // Read once, so that the picture and the slides agree even if it changes meanwhile.
-        const SlideShape shape = m_inputs.slideShape ? m_inputs.slideShape() : kDefaultSlideShape;
-        const bool lookFromPicture = m_inputs.coloursFromPicture && m_inputs.coloursFromPicture();
+        // Taken once, so that the picture, the slides and the look agree even if what the
+        // preview shows changes meanwhile.
+        std::shared_ptr<const TemplateDesign> design;
         QString picturePath;
-        // The look the picture gives, derived while the picture is at hand; line 151 applies
-        // it, or reports why there is none.
-        std::optional<SlideLook> look;
-        QString noLook = QStringLiteral("The preview shows no picture to take colours from");
-        // 106: the picture in the slide's proportions, never stretched: one whose own differ
-        // (a 5:4 picture on 4:3 slides) goes cropped around its centre.
+        // 106: the picture in the slide's proportions, never stretched.
         trap.step(106, [&] {
-            const QImage slidePicture =
-                picture::cropToProportions(m_inputs.previewImage(), slidePixels(shape));
-            picturePath = writeTemporaryPicture(slidePicture);
-            if (lookFromPicture) {
-                try {
-                    look = pictureLook(slidePicture);
-                } catch (const std::exception& e) {
-                    noLook = QString::fromUtf8(e.what());
-                }
-            }
+            design = m_inputs.design();
+            picturePath = writeTemporaryPicture(design ? design->picture : QImage());
         });
 
         if (trap.test(108, [&] { return PlainFileExists(picturePath); })) {
             const std::string pictureFile = QDir::toNativeSeparators(picturePath).toStdString();
+            const SlideShape shape = design ? design->shape : kDefaultSlideShape;
 
+            reached = true;
             trap.step(110, [&] { application = m_presenter.createApplication(); });
+            created = application != nullptr;
             trap.step(112, [&] {
                 newPresentation = required(application, "The presentation application")
                                       .presentations()
@@ -169,11 +192,11 @@ void TemplateBuilder::PushButton1_Click(Trap& trap)
             slideRange.reset();
 
             // 151: the colours from the picture, and panels where text needs them.
-            if (lookFromPicture) {
+            if (design && design->coloursFromPicture) {
                 trap.step(151, [&] {
-                    if (!look)
-                        throw Failure(noLook);
-                    app().activePresentation()->slideMaster()->applyLook(*look);
+                    if (!design->look)
+                        throw Failure(design->noLook);
+                    app().activePresentation()->slideMaster()->applyLook(*design->look);
                 });
             }
 
@@ -187,8 +210,16 @@ void TemplateBuilder::PushButton1_Click(Trap& trap)
         }
     }
 
+    // The last object of the application goes: what the application did with the
+    // presentation can now be told.
+    newPresentation.reset();
+    ClickOutcome outcome;
+    if (reached)
+        outcome = outcomeOf(m_presenter.takeDelivery(), created);
+
     // 156
     m_busy = false;
+    return outcome;
 }
 
 } // namespace vellomark

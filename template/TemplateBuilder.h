@@ -2,25 +2,45 @@
 
 #include "core/SlideShape.h"
 #include "template/Presenter.h"
+#include "template/TemplateDesign.h"
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace vellomark {
 
 class Trap;
 
-// What the template builder takes from the window: the number of rows of the
-// background list, the picture that the preview box holds (the whole box), the shape the
-// slides get (4:3 when not given) and whether the template takes its colours from the
-// picture (not when not given: the presentation application's own colours).
+// What the template builder takes from the window: the number of rows of the background
+// list, and the design of the template the preview shows (its picture, the whole box, in
+// the slides' proportions; their shape; the look, with colours from the picture).
 struct BuilderInputs
 {
     std::function<int()> listItemCount;
-    std::function<QImage()> previewImage;
-    std::function<SlideShape()> slideShape;
-    std::function<bool()> coloursFromPicture;
+    std::function<std::shared_ptr<const TemplateDesign>()> design;
+};
+
+// What a click came to, as the person is told it.
+struct ClickOutcome
+{
+    enum class Result
+    {
+        Nothing, // no application was reached, or it kept no presentation
+        Shown,   // the application shows the new presentation
+        Saved,   // the template was written to `file`
+        Failed   // it could not be saved: `failure` says what and why
+    };
+    Result result = Result::Nothing;
+    QString madeBy; // who made it, as the person knows it
+    QString file;   // native separators
+    QString failure;
+    // The saved template handed to the desktop, which may yet fail to open it.
+    std::shared_ptr<presentation::DesktopOpening> opening;
+    // Beside the result: that the application picked first could not be started.
+    QStringList notices;
 };
 
 // The click handler of "Start Creating Template": writes the previewed picture to a
@@ -32,7 +52,7 @@ class TemplateBuilder
 public:
     TemplateBuilder(presentation::Presenter& presenter, BuilderInputs inputs);
 
-    void PushButton1_Click(Trap& trap);
+    ClickOutcome PushButton1_Click(Trap& trap);
 
     // True while a run is in progress; a click then returns at once.
     bool busy() const { return m_busy; }

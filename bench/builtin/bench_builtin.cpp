@@ -13,7 +13,7 @@
 #include "catalogue/BackgroundCatalogue.h"
 #include "catalogue/PictureStore.h"
 #include "picture/PictureLoader.h"
-#include "template/builtin/BuiltinEngine.h"
+#include "template/builtin/BuiltinPresenter.h"
 #include "template/builtin/Document.h"
 #include "template/builtin/JpegEncoder.h"
 #include "template/builtin/Packager.h"

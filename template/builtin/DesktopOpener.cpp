@@ -1,12 +1,15 @@
 #include "template/builtin/DesktopOpener.h"
 
-#include "template/builtin/BuiltinEngine.h"
+#include "template/builtin/EngineSettings.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+#include <functional>
+#include <string>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -42,15 +45,52 @@ QString xdgOpenFailure(int exitCode)
     return u"xdg-open ended with exit status %1 (%2)"_s.arg(exitCode).arg(meaning);
 }
 
+// An opening under way: it learns whether it failed once, and tells whoever asks.
+class Opening final : public presentation::DesktopOpening
+{
+public:
+    explicit Opening(std::shared_ptr<EngineNotifier> notifier)
+        : m_notifier(std::move(notifier))
+    {}
+
+    void whenFailed(std::function<void(const std::string& why)> told) override
+    {
+        if (m_failed)
+            told(m_why);
+        else
+            m_told = std::move(told);
+    }
+
+    // The desktop could not open the file: told to the notifier and to the listener.
+    void fail(const QString& text)
+    {
+        if (m_failed)
+            return;
+        m_failed = true;
+        m_why = text.toStdString();
+        m_notifier->engineFailed(text);
+        if (m_told)
+            std::exchange(m_told, {})(m_why);
+    }
+
+private:
+    std::shared_ptr<EngineNotifier> m_notifier;
+    bool m_failed = false;
+    std::string m_why;
+    std::function<void(const std::string&)> m_told;
+};
+
 } // namespace
 
-void openOnDesktop(const QString& file, const std::shared_ptr<EngineNotifier>& notifier)
+std::shared_ptr<presentation::DesktopOpening>
+openOnDesktop(const QString& file, const std::shared_ptr<EngineNotifier>& notifier)
 {
+    auto opening = std::make_shared<Opening>(notifier);
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     const QString xdgOpen = QStandardPaths::findExecutable(u"xdg-open"_s);
     if (xdgOpen.isEmpty()) {
-        notifier->engineFailed(cannotOpen(file, u"xdg-open was not found on the PATH"_s));
-        return;
+        opening->fail(cannotOpen(file, u"xdg-open was not found on the PATH"_s));
+        return opening;
     }
     // Not parented: the process object outlives the engine and deletes itself when
     // xdg-open ends. Left running at exit, it is never killed, so neither is the office.
@@ -59,30 +99,28 @@ void openOnDesktop(const QString& file, const std::shared_ptr<EngineNotifier>& n
     process->setArguments({QDir::toNativeSeparators(file)});
     process->setStandardInputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedChannels);
-    QObject::connect(
-        process, &QProcess::errorOccurred, process,
-        [process, notifier, file](QProcess::ProcessError error) {
-            if (error != QProcess::FailedToStart)
-                return;
-            notifier->engineFailed(cannotOpen(
-                file, u"xdg-open could not be started: %1"_s.arg(process->errorString())));
-            process->deleteLater();
-        });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, opening, file](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         opening->fail(cannotOpen(file, u"xdg-open could not be started: %1"_s.arg(
+                                                            process->errorString())));
+                         process->deleteLater();
+                     });
     QObject::connect(process, &QProcess::finished, process,
-                     [process, notifier, file](int exitCode, QProcess::ExitStatus status) {
+                     [process, opening, file](int exitCode, QProcess::ExitStatus status) {
                          if (status == QProcess::CrashExit)
-                             notifier->engineFailed(
-                                 cannotOpen(file, u"xdg-open stopped unexpectedly"_s));
+                             opening->fail(cannotOpen(file, u"xdg-open stopped unexpectedly"_s));
                          else if (exitCode != 0)
-                             notifier->engineFailed(cannotOpen(file, xdgOpenFailure(exitCode)));
+                             opening->fail(cannotOpen(file, xdgOpenFailure(exitCode)));
                          process->deleteLater();
                      });
     process->start();
 #else
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
-        notifier->engineFailed(
-            cannotOpen(file, u"the desktop has no application for this kind of file"_s));
+        opening->fail(cannotOpen(file, u"the desktop has no application for this kind of file"_s));
 #endif
+    return opening;
 }
 
 } // namespace vellomark::builtin

@@ -7,9 +7,9 @@
 
 namespace vellomark::builtin {
 
-// How the engine tells the person what became of a template. The builder never hears of
-// these (letting go of the application cannot fail), so this is the only channel: the
-// window shows a message box, the command line writes to standard error.
+// Told what became of each template as the engine writes it, beside what the presenter's
+// delivery says once the application has gone: for the tests and tools that watch the
+// engine at work.
 class EngineNotifier
 {
 public:
@@ -30,7 +30,7 @@ struct EngineSettings
     QString outputFile;
     // Hand each written template to the desktop's default application.
     bool openWhenWritten = false;
-    // Told of every template written and every failure; without one, failures are logged.
+    // Told of every template written and every failure, beside the presenter's delivery.
     std::shared_ptr<EngineNotifier> notifier;
 
     // The window's settings: the documents folder's "Vellomark" folder, opened when written.

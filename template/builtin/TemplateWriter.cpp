@@ -89,15 +89,17 @@ QByteArray packageBytes(const Document& document, const DocumentProperties& prop
     return zipPackage(packageParts(document, properties, kind));
 }
 
-void saveTemplate(const EngineSettings& settings, const Document& document,
-                  const QDateTime& created, int sequence)
+SavedTemplate saveTemplate(const EngineSettings& settings, const Document& document,
+                           const QDateTime& created, int sequence)
 {
+    const auto failed = [&settings](const QString& text) {
+        settings.notifier->engineFailed(text);
+        return SavedTemplate{{}, text, nullptr};
+    };
     const Destination destination = destinationFor(settings, sequence);
     const QString problem = settingsProblem(settings);
-    if (!problem.isEmpty()) {
-        settings.notifier->engineFailed(problem);
-        return;
-    }
+    if (!problem.isEmpty())
+        return failed(problem);
 
     QString written;
     try {
@@ -105,22 +107,20 @@ void saveTemplate(const EngineSettings& settings, const Document& document,
                                             QDateTime::currentDateTimeUtc()};
         written = write(destination, packageParts(document, properties, destination.kind));
     } catch (const Failure& failure) {
-        settings.notifier->engineFailed(failure.description());
-        return;
+        return failed(failure.description());
     } catch (const std::bad_alloc&) {
-        settings.notifier->engineFailed(
-            u"Cannot save the template \"%1\": there is not enough memory"_s.arg(
-                QDir::toNativeSeparators(intendedFile(destination))));
-        return;
+        return failed(u"Cannot save the template \"%1\": there is not enough memory"_s.arg(
+            QDir::toNativeSeparators(intendedFile(destination))));
     } catch (const std::exception& e) {
-        settings.notifier->engineFailed(u"Cannot save the template \"%1\": %2"_s.arg(
+        return failed(u"Cannot save the template \"%1\": %2"_s.arg(
             QDir::toNativeSeparators(intendedFile(destination)), QString::fromUtf8(e.what())));
-        return;
     }
 
-    settings.notifier->templateWritten(QDir::toNativeSeparators(written));
+    SavedTemplate saved{QDir::toNativeSeparators(written), {}, nullptr};
+    settings.notifier->templateWritten(saved.file);
     if (settings.openWhenWritten)
-        openOnDesktop(written, settings.notifier);
+        saved.opening = openOnDesktop(written, settings.notifier);
+    return saved;
 }
 
 } // namespace vellomark::builtin

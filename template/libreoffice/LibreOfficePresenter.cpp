@@ -1,6 +1,6 @@
 #include "template/libreoffice/LibreOfficePresenter.h"
 
-#include "template/libreoffice/ImpressObjectModel.h"
+#include "template/libreoffice/LibreOfficeObjectModel.h"
 #include "template/libreoffice/OfficeConnection.h"
 #include "template/libreoffice/OfficeProcess.h"
 

@@ -32,6 +32,10 @@ class LibreOfficePresenter final : public presentation::Presenter
 public:
     explicit LibreOfficePresenter(LibreOfficeOptions options);
 
+    presentation::PresenterKind kind() const override
+    {
+        return presentation::PresenterKind::LibreOffice;
+    }
     std::string name() const override { return "libreoffice"; }
     std::string applicationName() const override { return "LibreOffice Impress"; }
 

@@ -8,6 +8,8 @@
 #include "core/Failure.h"
 #include "picture/PictureFormats.h"
 #include "preview/WholeSlideView.h"
+#include "template/AutomationColourQt.h"
+#include "template/TemplateDesign.h"
 #include "tests/picture/PictureSamples.h"
 #include "tests/support/CursorFixtures.h"
 #include "tests/support/Form1Controls.h"
@@ -40,6 +42,7 @@
 
 using namespace vellomark;
 using namespace vellomark::testing;
+using presentation::SlideLook;
 
 namespace {
 
@@ -585,6 +588,39 @@ private slots:
         QCOMPARE(view->sampleText()[0].colour, QColor(Qt::black));
         colours->click();
         QVERIFY(view->sampleText()[0].colour.lightness() > 200);
+    }
+
+    // What the whole-slide view draws and what the template gets come from one design,
+    // made once for the picture shown: the view draws its picture, the builder hands the
+    // same pixels over and applies its look, whose title colour is the sample's.
+    void wholeSlideAndTemplateShareOneDesign()
+    {
+        Fixture f;
+        f.form->Form_Load();
+        const Form1Controls c = controls(*f.form);
+        c.ListView1->setCurrentItem(c.ListView1->topLevelItem(14)); // 1280 x 1024, 5:4
+        f.form->choosePreviewView(PreviewView::WholeSlide);
+        const std::shared_ptr<const TemplateDesign> design = f.form->shownDesign();
+        auto* view = namedControl<WholeSlideView>(*f.form, "WholeSlideView");
+        QCOMPARE(view->slidePicture().cacheKey(), design->picture.cacheKey());
+        QCOMPARE(design->picture.size(), QSize(1280, 960));
+        QVERIFY(design->look);
+        QCOMPARE(view->sampleText()[0].colour,
+                 presentation::toQColor(design->look->textColour(presentation::ppLayoutTitle,
+                                                                 SlideLook::Role::Title)));
+
+        auto journal = std::make_shared<Journal>();
+        f.presenter.create = [journal] {
+            return std::make_shared<RecApplication>(journal);
+        };
+        c.PushButton1->click();
+        QVERIFY(f.reporter.reports.isEmpty());
+        QCOMPARE(f.form->shownDesign(), design); // the click made no design of its own
+        QCOMPARE(journal->picture.convertToFormat(QImage::Format_RGB32),
+                 design->picture.convertToFormat(QImage::Format_RGB32));
+        QVERIFY(journal->look);
+        QCOMPARE(journal->look->titleColour, design->look->titleColour);
+        QCOMPARE(journal->look->panels.size(), design->look->panels.size());
     }
 
     void wheelScrollsTheActualSizeView()

@@ -3,6 +3,7 @@
 
 #include "app/TitleSlideSample.h"
 #include "core/SlideShape.h"
+#include "template/TemplateDesign.h"
 
 #include <QTest>
 
@@ -55,18 +56,21 @@ private slots:
         QCOMPARE(samples[1].panelCornerRadius, qreal(0.08f));
     }
 
-    // From a picture: a dark one gives light text; the same picture asked again gives the
-    // same sample; colours off give the plain sample.
+    // From a picture's design: a dark one gives light text; the same picture designed again
+    // gives the same sample; colours off give the plain sample.
     void fromThePicture()
     {
         QImage dark(slidePixels(SlideShape::Standard) / 4, QImage::Format_RGB32);
         dark.fill(QColor(0x10, 0x14, 0x20));
-        TitleSlideSampler sampler;
-        const std::vector<SampleText> samples = sampler.sample(dark, true);
+        const auto sample = [&dark](bool colours) {
+            const auto design = designTemplate(dark, SlideShape::Standard, colours);
+            return titleSlideSample(design->look ? &*design->look : nullptr);
+        };
+        const std::vector<SampleText> samples = sample(true);
         QVERIFY2(samples[0].colour.lightness() > 200, qPrintable(samples[0].colour.name()));
         QVERIFY(samples[0].panel.isEmpty());
-        QCOMPARE(sampler.sample(dark, true)[1].colour, samples[1].colour);
-        QCOMPARE(sampler.sample(dark, false)[0].colour, QColor(Qt::black));
+        QCOMPARE(sample(true)[1].colour, samples[1].colour);
+        QCOMPARE(sample(false)[0].colour, QColor(Qt::black));
     }
 };
 

@@ -16,7 +16,7 @@
 #include "core/ProcedureError.h"
 #include "preview/PreviewSelection.h"
 #include "template/TemplateBuilder.h"
-#include "template/builtin/BuiltinEngine.h"
+#include "template/builtin/BuiltinPresenter.h"
 #include "tests/support/BuilderRun.h"
 #include "tests/support/FileSizeLimit.h"
 
@@ -129,13 +129,13 @@ int main(int argc, char* argv[])
     PictureStores stores;
     PrintingReporter reporter;
     int background = parser.value(firstBackground).toInt();
-    TemplateBuilder builder(*presenter, {[] { return kBackgroundCount; },
-                                         [&] {
-                                             const StorePick pick = pickPicture(background);
-                                             return stores.store(pick.store).picture(pick.index);
-                                         },
-                                         {},
-                                         {}});
+    TemplateBuilder builder(*presenter,
+                            {[] { return kBackgroundCount; },
+                             [&] {
+                                 const StorePick pick = pickPicture(background);
+                                 return designTemplate(stores.store(pick.store).picture(pick.index),
+                                                       SlideShape::Standard, false);
+                             }});
     stores.store(pickPicture(background).store).picture(pickPicture(background).index);
 
     if (parser.isSet(sizeLimit) && !testing::limitFileSize(parser.value(sizeLimit).toLongLong())) {

@@ -182,6 +182,7 @@ public:
         : m_real(real)
         , m_freeze(std::move(freeze))
     {}
+    presentation::PresenterKind kind() const override { return m_real.kind(); }
     std::string name() const override { return m_real.name(); }
     std::string applicationName() const override { return m_real.applicationName(); }
     bool isInstalled() override { return m_real.isInstalled(); }

@@ -14,26 +14,27 @@ namespace vellomark::testing {
 
 // Clicks the button as the window does: the builder runs under a trap armed with the
 // button's procedure identity.
-inline void clickButton(TemplateBuilder& builder, ProcedureErrorReporter& reporter)
+inline ClickOutcome clickButton(TemplateBuilder& builder, ProcedureErrorReporter& reporter)
 {
     Trap trap(reporter, QString::fromUtf16(procedure::PushButton1Click));
-    builder.PushButton1_Click(trap);
+    return builder.PushButton1_Click(trap);
 }
 
 // The builder over a list of `rows` rows with `picture` in the preview and slides of
-// `shape`; every report of its clicks is kept.
+// `shape`, designed at each click as the window designs what it shows; every report of its
+// clicks is kept.
 struct BuilderRun
 {
     BuilderRun(presentation::Presenter& presenter, QImage shown)
         : picture(std::move(shown))
-        , builder(presenter, BuilderInputs{[this] { return rows; }, [this] { return picture; },
-                                           [this] { return shape; },
+        , builder(presenter, BuilderInputs{[this] { return rows; },
                                            [this] {
-                                               return coloursFromPicture;
+                                               return designTemplate(picture, shape,
+                                                                     coloursFromPicture);
                                            }})
     {}
 
-    void click() { clickButton(builder, reporter); }
+    ClickOutcome click() { return clickButton(builder, reporter); }
 
     RecordingReporter reporter;
     int rows = 39;

@@ -11,6 +11,7 @@ namespace vellomark::testing {
 class StubPresenter final : public presentation::Presenter
 {
 public:
+    presentation::PresenterKind kind() const override { return kindValue; }
     std::string name() const override { return nameText; }
     std::string applicationName() const override { return applicationNameText; }
     bool isInstalled() override
@@ -30,6 +31,7 @@ public:
     bool installed = true;
     bool presenceThrows = false;
     int presenceChecks = 0;
+    presentation::PresenterKind kindValue = presentation::PresenterKind::PowerPoint;
     std::string nameText = "stub";
     std::string applicationNameText = "PowerPoint";
     std::function<std::shared_ptr<presentation::Application>()> create;

@@ -124,9 +124,7 @@ private slots:
             }
             presenters.push_back(std::move(stub));
         }
-        QStringList told;
-        auto automatic =
-            makeAutoPresenter(std::move(presenters), [&](const QString& s) { told << s; });
+        auto automatic = makeAutoPresenter(std::move(presenters));
         QCOMPARE(QString::fromStdString(automatic->name()), name);
         QVERIFY(automatic->isInstalled());
         if (used < 0) {
@@ -135,6 +133,9 @@ private slots:
             automatic->createApplication();
             QCOMPARE(created[used], 1);
         }
+        QStringList told;
+        for (const std::string& notice : automatic->takeDelivery().notices)
+            told << QString::fromStdString(notice);
         QCOMPARE(told.size(), notices);
         for (const QString& sentence : told)
             QVERIFY2(sentence.contains(QStringLiteral("could not be started (Cannot create the "

@@ -423,9 +423,10 @@ private slots:
         Run run;
         TemplateBuilder builder(
             run.presenter, BuilderInputs{[]() -> int { throw Failure(QStringLiteral("no list")); },
-                                         [&] { return run.picture; },
-                                         {},
-                                         {}});
+                                         [&] {
+                                             return designTemplate(run.picture,
+                                                                   SlideShape::Standard, false);
+                                         }});
         clickButton(builder, run.reporter);
         QCOMPARE(run.reporter.lines(), lines({104}));
         QVERIFY(run.journal->operations.contains(QStringLiteral("Fill.UserPicture")));

@@ -5,7 +5,7 @@
 
 #include "core/SlideShape.h"
 #include "template/ObjectModel.h"
-#include "template/builtin/BuiltinEngine.h"
+#include "template/builtin/BuiltinPresenter.h"
 #include "tests/template/builtin/TestPictures.h"
 
 #include <QByteArray>

@@ -248,11 +248,11 @@ struct BuilderRun
         QVERIFY(temp.isValid());
         qputenv("TEMP", QFile::encodeName(temp.path()));
         auto presenter = makePowerPointPresenter(automation);
-        TemplateBuilder builder(*presenter,
-                                {[] { return 39; }, &previewPicture, [this] { return shape; },
-                                 [this] {
-                                     return coloursFromPicture;
-                                 }});
+        TemplateBuilder builder(*presenter, {[] { return 39; },
+                                             [this] {
+                                                 return designTemplate(previewPicture(), shape,
+                                                                       coloursFromPicture);
+                                             }});
         vellomark::testing::clickButton(builder, reporter);
         busyAfter = builder.busy();
     }

@@ -1,4 +1,4 @@
-#include "template/builtin/BuiltinEngine.h"
+#include "template/builtin/BuiltinObjectModel.h"
 
 #include "template/AutomationColourQt.h"
 #include "template/DocumentObject.h"
@@ -9,7 +9,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QStandardPaths>
 #include <QtDebug>
 #include <algorithm>
 #include <cmath>
@@ -51,13 +50,6 @@ qint64 slideLength(float points, const char* member)
     return std::llround(double(points) * double(emuPerPoint));
 }
 
-class WarningNotifier : public EngineNotifier
-{
-public:
-    void templateWritten(const QString&) override {}
-    void engineFailed(const QString& text) override { qWarning().noquote() << text; }
-};
-
 // One presentation made by the application, with when it was made.
 struct LivePresentation
 {
@@ -72,8 +64,9 @@ struct LivePresentation
 class Session
 {
 public:
-    explicit Session(EngineSettings settings)
+    Session(EngineSettings settings, std::shared_ptr<presentation::Delivery> deliveries)
         : m_settings(std::move(settings))
+        , m_deliveries(std::move(deliveries))
     {}
 
     ~Session()
@@ -83,8 +76,8 @@ public:
         for (size_t i = 0; i < presentations.size(); ++i) {
             // Letting go never fails; a notifier that throws must not end the program.
             try {
-                saveTemplate(m_settings, presentations[i]->document, presentations[i]->created,
-                             int(i));
+                record(saveTemplate(m_settings, presentations[i]->document,
+                                    presentations[i]->created, int(i)));
             } catch (...) {
             }
         }
@@ -98,7 +91,21 @@ public:
     std::shared_ptr<LivePresentation> active;
 
 private:
+    // The last template written, unless one failed: the first failure is the one to tell.
+    void record(const SavedTemplate& saved)
+    {
+        presentation::Delivery& delivery = *m_deliveries;
+        if (delivery.result == presentation::Delivery::Result::Failed)
+            return;
+        delivery.result = saved.failure.isEmpty() ? presentation::Delivery::Result::Saved
+                                                  : presentation::Delivery::Result::Failed;
+        delivery.file = saved.file.toStdString();
+        delivery.failure = saved.failure.toStdString();
+        delivery.opening = saved.opening;
+    }
+
     EngineSettings m_settings;
+    std::shared_ptr<presentation::Delivery> m_deliveries;
 };
 
 using SessionPtr = std::shared_ptr<Session>;
@@ -363,72 +370,13 @@ private:
     SessionPtr m_session;
 };
 
-class BuiltinPresenter : public presentation::Presenter
-{
-public:
-    explicit BuiltinPresenter(EngineSettings settings)
-        : m_settings(std::move(settings))
-    {
-        if (!m_settings.notifier)
-            m_settings.notifier = std::make_shared<WarningNotifier>();
-    }
-
-    std::string name() const override { return "builtin"; }
-    std::string applicationName() const override { return "Vellomark"; }
-    bool isInstalled() override { return true; }
-
-    std::shared_ptr<presentation::Application> createApplication() override
-    {
-        const QString problem = settingsProblem(m_settings);
-        if (!problem.isEmpty())
-            fail(problem.toStdString());
-        // The zip library loads while the presentations are made and their pictures
-        // compressed, ready when the first of them is written.
-        loadZipLibraryInBackground();
-        return std::make_shared<BuiltinApplication>(std::make_shared<Session>(m_settings));
-    }
-
-private:
-    EngineSettings m_settings;
-};
-
 } // namespace
 
-EngineSettings EngineSettings::forDocumentsFolder(std::shared_ptr<EngineNotifier> notifier)
+std::shared_ptr<presentation::Application>
+makeBuiltinApplication(EngineSettings settings, std::shared_ptr<presentation::Delivery> deliveries)
 {
-    return {defaultOutputDirectory(), {}, true, std::move(notifier)};
-}
-
-EngineSettings EngineSettings::forFile(const QString& file,
-                                       std::shared_ptr<EngineNotifier> notifier)
-{
-    return {{}, file, false, std::move(notifier)};
-}
-
-QString defaultOutputDirectory()
-{
-    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (documents.isEmpty())
-        documents = QDir::homePath();
-    return QDir(documents).filePath(u"Vellomark"_s);
-}
-
-QString settingsProblem(const EngineSettings& settings)
-{
-    if (!settings.outputFile.isEmpty()) {
-        if (!packageKindFor(settings.outputFile))
-            return u"Cannot save the template \"%1\": the file name must end in .potx or .pptx"_s
-                .arg(QDir::toNativeSeparators(settings.outputFile));
-        return {};
-    }
-    if (settings.outputDirectory.isEmpty())
-        return u"Cannot save the template: no folder was given for it"_s;
-    return {};
-}
-
-std::unique_ptr<presentation::Presenter> makeBuiltinPresenter(EngineSettings settings)
-{
-    return std::make_unique<BuiltinPresenter>(std::move(settings));
+    return std::make_shared<BuiltinApplication>(
+        std::make_shared<Session>(std::move(settings), std::move(deliveries)));
 }
 
 } // namespace vellomark::builtin

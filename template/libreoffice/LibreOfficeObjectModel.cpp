@@ -1,4 +1,4 @@
-#include "template/libreoffice/ImpressObjectModel.h"
+#include "template/libreoffice/LibreOfficeObjectModel.h"
 
 #include "template/DocumentObject.h"
 #include "template/LookChanges.h"

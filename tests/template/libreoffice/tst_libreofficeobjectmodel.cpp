@@ -42,7 +42,7 @@ qint32 officeColour(std::int32_t bgr)
 
 } // namespace
 
-class ImpressObjectModelTest : public QObject
+class LibreOfficeObjectModelTest : public QObject
 {
     Q_OBJECT
 
@@ -68,7 +68,7 @@ private:
     std::unique_ptr<Presenter> m_presenter;
 };
 
-void ImpressObjectModelTest::initTestCase()
+void LibreOfficeObjectModelTest::initTestCase()
 {
     m_sandbox = std::make_unique<OfficeSandbox>();
     QVERIFY(m_sandbox->isValid());
@@ -79,14 +79,14 @@ void ImpressObjectModelTest::initTestCase()
     QVERIFY2(m_presenter, qPrintable(whyNot));
 }
 
-void ImpressObjectModelTest::cleanupTestCase()
+void LibreOfficeObjectModelTest::cleanupTestCase()
 {
     m_guard.reset();
     m_presenter.reset();
     m_sandbox.reset();
 }
 
-QList<PresentationFacts> ImpressObjectModelTest::takeOfficePresentations()
+QList<PresentationFacts> LibreOfficeObjectModelTest::takeOfficePresentations()
 {
     OfficeProbe probe(*m_sandbox);
     if (!probe.isConnected())
@@ -96,7 +96,7 @@ QList<PresentationFacts> ImpressObjectModelTest::takeOfficePresentations()
     return presentations;
 }
 
-void ImpressObjectModelTest::addsSlides_data()
+void LibreOfficeObjectModelTest::addsSlides_data()
 {
     QTest::addColumn<SlideAdds>("adds");
     QTest::addColumn<QList<int>>("layouts"); // the office's, in slide order
@@ -117,7 +117,7 @@ void ImpressObjectModelTest::addsSlides_data()
         << SlideAdds{{1, 7}} << QList<int>{} << QStringLiteral("not available");
 }
 
-void ImpressObjectModelTest::addsSlides()
+void LibreOfficeObjectModelTest::addsSlides()
 {
     QFETCH(SlideAdds, adds);
     QFETCH(QList<int>, layouts);
@@ -159,7 +159,7 @@ void ImpressObjectModelTest::addsSlides()
         QCOMPARE(seen, layouts);
 }
 
-void ImpressObjectModelTest::fillsTheSlideMaster()
+void LibreOfficeObjectModelTest::fillsTheSlideMaster()
 {
     const auto drive = [&] {
         const std::shared_ptr<Application> application = m_presenter->createApplication();
@@ -189,7 +189,7 @@ void ImpressObjectModelTest::fillsTheSlideMaster()
     QCOMPARE(facts.masterTransparence, 25);
 }
 
-void ImpressObjectModelTest::masterTakesLooks_data()
+void LibreOfficeObjectModelTest::masterTakesLooks_data()
 {
     QTest::addColumn<Looks>("looks");  // applied in order
     QTest::addColumn<int>("inEffect"); // the look the master shows at the end; -1: none
@@ -206,7 +206,7 @@ void ImpressObjectModelTest::masterTakesLooks_data()
 // The master's text styles take the Title and Content layout's colours, its page that
 // layout's panels; a look replaces an earlier one whole, panels and all, and a look that
 // cannot be applied is refused before anything changes.
-void ImpressObjectModelTest::masterTakesLooks()
+void LibreOfficeObjectModelTest::masterTakesLooks()
 {
     QFETCH(Looks, looks);
     QFETCH(int, inEffect);
@@ -258,7 +258,7 @@ void ImpressObjectModelTest::masterTakesLooks()
     QVERIFY(!facts.masterShapes[0].placeholder && !facts.masterShapes[1].placeholder);
 }
 
-void ImpressObjectModelTest::applicationsInUseTogetherShareTheOffice()
+void LibreOfficeObjectModelTest::applicationsInUseTogetherShareTheOffice()
 {
     const auto drive = [&] {
         const std::shared_ptr<Application> first = m_presenter->createApplication();
@@ -276,7 +276,7 @@ void ImpressObjectModelTest::applicationsInUseTogetherShareTheOffice()
     QCOMPARE(presentations.size(), 2);
 }
 
-void ImpressObjectModelTest::presentationNeverShownGoesWithTheApplication_data()
+void LibreOfficeObjectModelTest::presentationNeverShownGoesWithTheApplication_data()
 {
     QTest::addColumn<bool>("shown");
     QTest::addColumn<int>("presentationsLeft");
@@ -285,7 +285,7 @@ void ImpressObjectModelTest::presentationNeverShownGoesWithTheApplication_data()
     QTest::newRow("never shown: closed") << false << 0;
 }
 
-void ImpressObjectModelTest::presentationNeverShownGoesWithTheApplication()
+void LibreOfficeObjectModelTest::presentationNeverShownGoesWithTheApplication()
 {
     QFETCH(bool, shown);
     QFETCH(int, presentationsLeft);
@@ -303,5 +303,5 @@ void ImpressObjectModelTest::presentationNeverShownGoesWithTheApplication()
     QVERIFY(m_sandbox->officePid() != 0); // the office itself keeps running
 }
 
-QTEST_GUILESS_MAIN(ImpressObjectModelTest)
-#include "tst_impressobjectmodel.moc"
+QTEST_GUILESS_MAIN(LibreOfficeObjectModelTest)
+#include "tst_libreofficeobjectmodel.moc"

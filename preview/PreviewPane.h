@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/SlideShape.h"
+#include "preview/PreviewSubject.h"
+#include "preview/PreviewView.h"
+#include "preview/PreviewViewport.h"
+#include "preview/PreviewWidgets.h"
+#include "preview/WholeSlideView.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QMimeData;
+class QScrollBar;
+class QWheelEvent;
+
+namespace vellomark {
+
+class BackgroundListControl;
+class Trap;
+struct PictureStores;
+
+// The preview's controls, which the window owns and lays out.
+struct PreviewControls
+{
+    PictureBox& picture1;
+    ViewportFrame& picture2;
+    QScrollBar& hScroll1;
+    QScrollBar& vScroll1;
+    WholeSlideView& wholeSlide;
+};
+
+// The preview pane: what the preview shows (a background, or a picture of the person's from
+// a file, a drop or the clipboard), how it shows it (at its own size, scrolled, dragged and
+// turned by the wheel, or the whole slide; in the slides' shape), and the picture the
+// template is made of. The window forwards the preview's events here.
+class PreviewPane final : public QObject
+{
+    Q_OBJECT
+
+public:
+    PreviewPane(PreviewControls controls, PictureStores& stores, SlideShape shape,
+                PreviewView view);
+    ~PreviewPane() override;
+
+    // Start-up: background 1 in the picture box; then the bars set up for it. Each throws
+    // on failure, for start-up's trap to report.
+    void showFirstBackground();
+    void SetUpPreviewScroll();
+
+    // A row of the background list was clicked: its background at the viewport's corner.
+    // Failures go to the caller.
+    void ListView1_ItemClick(const BackgroundListControl& list);
+    void HScroll1_Change();
+    void VScroll1_Change();
+    void Picture1_MouseDown(Trap& trap, qint16 button, qint16 shift, float x, float y);
+    void Picture1_MouseMove(Trap& trap, qint16 button, qint16 shift, float x, float y);
+
+    // A picture of the person's, fitted to the slides' shape, instead of a background. One
+    // that cannot be used is refused (pictureRefused) and the preview keeps what it showed.
+    // Each returns whether the picture is shown.
+    bool openPicture(const QString& file);
+    bool pastePicture(const QImage& picture, const QString& name);
+    // What the clipboard holds: a picture, or a picture file copied elsewhere.
+    bool pasteFrom(const QMimeData* mime);
+    // Whether a drag carries what a drop would show, and the drop itself.
+    static bool acceptsDrop(const QMimeData* mime);
+    bool drop(const QMimeData* mime);
+
+    // The slides' shape and the view; what is shown is shown anew for another shape.
+    void setShape(SlideShape shape);
+    void setView(PreviewView view);
+    // A turn of the wheel over the picture; true when it was taken.
+    bool wheel(const QWheelEvent& event);
+
+    // What the whole-slide view draws: the slide's picture and its sample text, as the
+    // template's design has them.
+    void showDesign(const QImage& slidePicture, std::vector<SampleText> samples);
+
+    const PreviewSubject& subject() const { return m_subject; }
+    SlideShape shape() const { return m_shape; }
+    PreviewView view() const { return m_view; }
+    const PreviewViewState& state() const { return m_viewport.state(); }
+    // The picture the template is made of: the picture box's whole image.
+    QImage shownPicture() const;
+    // What assistive technology says the preview shows: "Shows Background 25 - ...".
+    QString description() const;
+
+signals:
+    // The preview shows another picture, or the same in another shape.
+    void shownChanged();
+    // The view was shown anew (the whole slide, or the picture at its own size).
+    void viewApplied();
+    void pictureRefused(const QString& why);
+
+private:
+    bool show(const PreviewSubject& subject);
+    void applyView();
+
+    PreviewControls m_controls;
+    PictureStores& m_stores;
+    std::unique_ptr<ScrollBarAdapter> m_hBar;
+    std::unique_ptr<ScrollBarAdapter> m_vBar;
+    PreviewViewport m_viewport;
+    PreviewSubject m_subject = PreviewSubject::ofBackground(1);
+    SlideShape m_shape;
+    PreviewView m_view;
+};
+
+} // namespace vellomark

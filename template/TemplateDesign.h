@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/SlideShape.h"
+#include "template/ObjectModel.h"
+
+#include <QImage>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace vellomark {
+
+// What a template made from a picture will look like: the picture as the slides show it,
+// their shape and, with colours from the picture, the look derived from it. Made once when
+// the picture, the shape or the colours setting changes; the whole-slide view draws it and
+// the builder takes the same one at the click.
+struct TemplateDesign
+{
+    QImage picture; // in the slides' proportions
+    SlideShape shape = kDefaultSlideShape;
+    bool coloursFromPicture = false;
+    // With colours from the picture: the look, or why there is none (told at the click).
+    std::optional<presentation::SlideLook> look;
+    QString noLook;
+};
+
+// The design of a template of `picture` (cropped around its centre where its proportions
+// are not the slides'; a 5:4 picture on 4:3 slides, never stretched).
+std::shared_ptr<const TemplateDesign> designTemplate(const QImage& picture, SlideShape shape,
+                                                     bool coloursFromPicture);
+
+} // namespace vellomark
