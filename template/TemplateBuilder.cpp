@@ -74,26 +74,12 @@ TemplateBuilder::TemplateBuilder(Presenter& presenter, BuilderInputs inputs)
 
 namespace {
 
-// The delivery of a click whose application was reached, in the window's words.
-ClickOutcome outcomeOf(const Delivery& delivery, bool reached)
+// What the presenter told of a click that reached it; nothing was made when its application
+// could not be created.
+ClickOutcome outcomeOf(const Delivery& delivery, bool created)
 {
     ClickOutcome outcome;
-    switch (delivery.result) {
-    case Delivery::Result::Nothing:
-        outcome.result = ClickOutcome::Result::Nothing;
-        break;
-    case Delivery::Result::Shown:
-        outcome.result = ClickOutcome::Result::Shown;
-        break;
-    case Delivery::Result::Saved:
-        outcome.result = ClickOutcome::Result::Saved;
-        break;
-    case Delivery::Result::Failed:
-        outcome.result = ClickOutcome::Result::Failed;
-        break;
-    }
-    if (!reached)
-        outcome.result = ClickOutcome::Result::Nothing;
+    outcome.result = created ? delivery.result : ClickOutcome::Result::Nothing;
     outcome.madeBy = QString::fromStdString(delivery.madeBy);
     outcome.file = QString::fromStdString(delivery.file);
     outcome.failure = QString::fromStdString(delivery.failure);

@@ -26,13 +26,8 @@ struct BuilderInputs
 // What a click came to, as the person is told it.
 struct ClickOutcome
 {
-    enum class Result
-    {
-        Nothing, // no application was reached, or it kept no presentation
-        Shown,   // the application shows the new presentation
-        Saved,   // the template was written to `file`
-        Failed   // it could not be saved: `failure` says what and why
-    };
+    // Nothing also when no application was reached.
+    using Result = presentation::Delivery::Result;
     Result result = Result::Nothing;
     QString madeBy; // who made it, as the person knows it
     QString file;   // native separators
