@@ -43,8 +43,9 @@ public:
 };
 
 // How a template looks beyond its background: a colour scheme drawn from the picture, the
-// colours of its title and body text, and panels behind text that no colour can keep
-// readable on the bare picture.
+// colours, fonts and sizes of its title and body text, where the title slide's text sits,
+// and a panel behind text that the picture alone would not let be read. What is empty or
+// zero is left as the application has it.
 struct SlideLook
 {
     struct Scheme
@@ -62,8 +63,18 @@ struct SlideLook
         Title,
         Body
     };
-    // A rounded rectangle behind one placeholder of one layout, where its text sits:
-    // `left`, `top`, `width`, `height` as shares (0 to 1) of the slide.
+    // A place on the slide: `left`, `top`, `width`, `height` as shares (0 to 1) of it.
+    struct Frame
+    {
+        float left = 0.0f;
+        float top = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
+
+        bool isEmpty() const { return !(width > 0.0f) || !(height > 0.0f); }
+    };
+    // A rounded rectangle behind the text of one placeholder (or of the title slide's title
+    // and subtitle together) of one layout, drawn on the layout.
     struct Panel
     {
         std::int32_t layout = ppLayoutTitle; // ppLayoutTitle or ppLayoutText
@@ -83,9 +94,26 @@ struct SlideLook
         Role role = Role::Title;
         AutomationColour colour;
     };
+    // The type: the theme's fonts, the major one for titles and the minor one for the rest,
+    // and the sizes in points.
+    struct Type
+    {
+        std::string majorFont;
+        std::string minorFont;
+        float titlePoints = 0.0f;      // the titles of every layout but the title slide
+        float titleSlidePoints = 0.0f; // the title slide's title
+        float subtitlePoints = 0.0f;
+        std::array<float, 3> bodyPoints{}; // body levels 1 to 3; deeper levels take the third's
+        bool boldTitles = false;
+        bool leftAlignedTitles = false; // titles and the title slide's subtitle
+    };
 
     Scheme scheme;
-    AutomationColour titleColour; // the scheme's dark1 or light1
+    Type type;
+    // Where the title slide's title and subtitle sit.
+    Frame titleFrame;
+    Frame subtitleFrame;
+    AutomationColour titleColour; // the scheme's tx1 or tx2, as the colour map shows them
     AutomationColour bodyColour;
     // Light text on a dark picture: the colour map's text and background swapped
     // (bg1 = dk1, tx1 = lt1, bg2 = dk2, tx2 = lt2).
@@ -146,9 +174,15 @@ class Master
 public:
     virtual ~Master() = default;
     virtual std::shared_ptr<ShapeRange> background() = 0;
-    // The master (and its layouts) take the look: its theme's colour scheme, its title and
-    // body text colours, its panels behind the layouts' placeholders.
+    // The master (and its layouts) take the look: its theme's colour scheme and fonts, its
+    // title and body text styles, the title slide's frames, its panels behind the layouts'
+    // placeholders.
     virtual void applyLook(const SlideLook& look) = 0;
+    // The layouts with body text (every layout but the title slide and the blank one) show
+    // the picture in the file as their own background instead of the master's, and keep
+    // their text between `columnLeft` and `columnRight` (shares of the slide's width).
+    virtual void setContentBackground(const std::string& pictureFileUtf8, float columnLeft,
+                                      float columnRight) = 0;
 };
 
 class SlideRange

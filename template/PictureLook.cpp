@@ -1,8 +1,6 @@
 #include "template/PictureLook.h"
 
-#include "core/SlideShape.h"
 #include "template/AutomationColourQt.h"
-#include "theme/PictureTheme.h"
 
 namespace vellomark {
 
@@ -11,33 +9,31 @@ using presentation::SlideLook;
 
 namespace {
 
-std::int32_t layoutOf(const theme::TextArea& area)
+SlideLook::Frame frameOf(const QRectF& share)
 {
-    return area.layout == 0 ? presentation::ppLayoutTitle : presentation::ppLayoutText;
-}
-
-SlideLook::Role roleOf(const theme::TextArea& area)
-{
-    return area.role == theme::TextRole::Title ? SlideLook::Role::Title : SlideLook::Role::Body;
-}
-
-// The frame of the placeholder whose text sits in the area.
-SlideFrame placeholderFrame(const theme::TextArea& area)
-{
-    const bool title = area.role == theme::TextRole::Title;
-    if (area.layout == 0)
-        return title ? kCentredTitleFrame : kSubtitleFrame;
-    return title ? kTitleFrame : kBodyFrame;
+    return {float(share.x()), float(share.y()), float(share.width()), float(share.height())};
 }
 
 } // namespace
 
-SlideLook pictureLook(const QImage& slidePicture)
+SlideLook::Type designedType()
 {
-    const theme::PictureTheme derived = theme::deriveTheme(slidePicture, theme::slideTextAreas());
+    SlideLook::Type type;
+    type.majorFont = "Cambria";
+    type.minorFont = "Calibri";
+    type.titlePoints = 40.0f;
+    type.titleSlidePoints = 44.0f;
+    type.subtitlePoints = 24.0f;
+    type.bodyPoints = {28.0f, 24.0f, 20.0f};
+    type.boldTitles = true;
+    type.leftAlignedTitles = true;
+    return type;
+}
 
+SlideLook lookOf(const theme::TemplateTheme& theme)
+{
     SlideLook look;
-    const theme::ColourScheme& scheme = derived.scheme;
+    const theme::ColourScheme& scheme = theme.scheme;
     look.scheme.dark1 = automationColour(scheme.dark1);
     look.scheme.light1 = automationColour(scheme.light1);
     look.scheme.dark2 = automationColour(scheme.dark2);
@@ -46,27 +42,24 @@ SlideLook pictureLook(const QImage& slidePicture)
         look.scheme.accents[i] = automationColour(scheme.accents[i]);
     look.scheme.hyperlink = automationColour(scheme.hyperlink);
     look.scheme.followedHyperlink = automationColour(scheme.followedHyperlink);
-    look.titleColour = automationColour(derived.titleText);
-    look.bodyColour = automationColour(derived.bodyText);
-    look.lightText = derived.lightText;
-
-    for (const theme::AreaStyle& style : derived.areas) {
-        const bool title = style.area.role == theme::TextRole::Title;
-        if (style.text != (title ? derived.titleText : derived.bodyText))
-            look.textColours.push_back(
-                {layoutOf(style.area), roleOf(style.area), automationColour(style.text)});
-        if (!style.panel)
-            continue;
-        const QRectF frame = placeholderFrame(style.area).share();
-        // The panel's corners keep their size on a frame of another height.
-        const double radius =
-            style.panel->cornerRadius * style.area.frame.height() / frame.height();
-        look.panels.push_back({layoutOf(style.area), roleOf(style.area), float(frame.x()),
-                               float(frame.y()), float(frame.width()), float(frame.height()),
-                               automationColour(style.panel->colour),
-                               float(1.0 - style.panel->opacity), float(radius)});
+    look.type = designedType();
+    look.titleFrame = frameOf(theme.titleBlock.title);
+    look.subtitleFrame = frameOf(theme.titleBlock.subtitle);
+    look.titleColour = automationColour(theme.titleText);
+    look.bodyColour = automationColour(theme.bodyText);
+    look.lightText = theme.side == theme::TextSide::Light;
+    if (const std::optional<theme::TitlePanel>& panel = theme.titlePanel) {
+        const SlideLook::Frame rect = frameOf(panel->rect);
+        look.panels.push_back({presentation::ppLayoutTitle, SlideLook::Role::Title, rect.left,
+                               rect.top, rect.width, rect.height, automationColour(panel->colour),
+                               float(1.0 - panel->opacity), float(panel->cornerRadius)});
     }
     return look;
+}
+
+SlideLook pictureLook(const QImage& slidePicture, SlideShape shape)
+{
+    return lookOf(theme::deriveTemplateTheme(slidePicture, shape));
 }
 
 } // namespace vellomark

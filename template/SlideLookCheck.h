@@ -49,6 +49,22 @@ inline std::string lookProblem(const SlideLook& look)
 
     // A little slack for shares that were rounded on their way here.
     constexpr float slack = 1e-4f;
+    const auto onSlide = [](const SlideLook::Frame& frame) {
+        return std::isfinite(frame.left) && std::isfinite(frame.top) &&
+               std::isfinite(frame.width) && std::isfinite(frame.height) && frame.left >= 0.0f &&
+               frame.top >= 0.0f && frame.left + frame.width <= 1.0f + slack &&
+               frame.top + frame.height <= 1.0f + slack;
+    };
+    for (const SlideLook::Frame* frame : {&look.titleFrame, &look.subtitleFrame}) {
+        if (!frame->isEmpty() && !onSlide(*frame))
+            return "the title slide's frames reach beyond the slide";
+    }
+    const SlideLook::Type& type = look.type;
+    for (const float points : {type.titlePoints, type.titleSlidePoints, type.subtitlePoints,
+                               type.bodyPoints[0], type.bodyPoints[1], type.bodyPoints[2]}) {
+        if (!(points == 0.0f || (points >= 1.0f && points <= 400.0f)))
+            return std::to_string(points) + " points is not a size for text";
+    }
     for (std::size_t i = 0; i < look.panels.size(); ++i) {
         const SlideLook::Panel& panel = look.panels[i];
         const std::string which = "panel " + std::to_string(i + 1);

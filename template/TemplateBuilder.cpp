@@ -109,6 +109,7 @@ ClickOutcome TemplateBuilder::PushButton1_Click(Trap& trap)
         // preview shows changes meanwhile.
         std::shared_ptr<const TemplateDesign> design;
         QString picturePath;
+        QString contentPath;
         // 106: the picture in the slide's proportions, never stretched.
         trap.step(106, [&] {
             design = m_inputs.design();
@@ -177,12 +178,22 @@ ClickOutcome TemplateBuilder::PushButton1_Click(Trap& trap)
             trap.step(150, [&] { slides().setDisplayMasterShapes(msoTrue); });
             slideRange.reset();
 
-            // 151: the colours from the picture, and panels where text needs them.
+            // 151: the design from the picture: colours, type, the title slide's block.
             if (design && design->coloursFromPicture) {
                 trap.step(151, [&] {
                     if (!design->look)
                         throw Failure(design->noLook);
                     app().activePresentation()->slideMaster()->applyLook(*design->look);
+                });
+            }
+            // 153: the layouts with body text show the picture's calm rendering.
+            if (design && design->theme && !design->contentPicture.isNull()) {
+                trap.step(153, [&] {
+                    contentPath = writeTemporaryPicture(design->contentPicture);
+                    const theme::TextColumn& column = design->theme->column;
+                    app().activePresentation()->slideMaster()->setContentBackground(
+                        QDir::toNativeSeparators(contentPath).toStdString(), float(column.left),
+                        float(column.right));
                 });
             }
 
@@ -191,6 +202,8 @@ ClickOutcome TemplateBuilder::PushButton1_Click(Trap& trap)
 
             // 154
             RemoveFile(picturePath);
+            if (!contentPath.isEmpty())
+                RemoveFile(contentPath);
         } else if (!picturePath.isEmpty()) {
             RemoveFile(picturePath);
         }

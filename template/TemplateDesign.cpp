@@ -15,7 +15,9 @@ std::shared_ptr<const TemplateDesign> designTemplate(const QImage& picture, Slid
     if (!coloursFromPicture)
         return design;
     try {
-        design->look = pictureLook(design->picture);
+        design->theme = theme::deriveTemplateTheme(design->picture, shape);
+        design->look = lookOf(*design->theme);
+        design->contentPicture = theme::contentBackdrop(design->picture, *design->theme);
     } catch (const std::exception& e) {
         design->noLook = QString::fromUtf8(e.what());
     }

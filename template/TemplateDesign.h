@@ -2,6 +2,7 @@
 
 #include "core/SlideShape.h"
 #include "template/ObjectModel.h"
+#include "theme/TemplateTheme.h"
 
 #include <QImage>
 #include <QString>
@@ -11,7 +12,7 @@
 namespace vellomark {
 
 // What a template made from a picture will look like: the picture as the slides show it,
-// their shape and, with colours from the picture, the look derived from it. Made once when
+// their shape and, designed from the picture, the design derived from it. Made once when
 // the picture, the shape or the colours setting changes; the whole-slide view draws it and
 // the builder takes the same one at the click.
 struct TemplateDesign
@@ -19,8 +20,12 @@ struct TemplateDesign
     QImage picture; // in the slides' proportions
     SlideShape shape = kDefaultSlideShape;
     bool coloursFromPicture = false;
-    // With colours from the picture: the look, or why there is none (told at the click).
+    // With colours from the picture: the design, its look and the layouts' calm rendering of
+    // the picture (null when they show the picture as it is), or why there is none (told at
+    // the click).
+    std::optional<theme::TemplateTheme> theme;
     std::optional<presentation::SlideLook> look;
+    QImage contentPicture;
     QString noLook;
 };
 

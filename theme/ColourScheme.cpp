@@ -173,6 +173,14 @@ QRgb firstAccepted(const std::function<QRgb(double)>& step, const std::function<
 
 std::array<QRgb, 6> chooseAccents(const std::vector<PaletteColour>& palette, const Rgb& pictureMean)
 {
+    const double meanLuminance = relativeLuminance(pictureMean);
+    const bool darker = contrastRatio(0.0, meanLuminance) >= contrastRatio(1.0, meanLuminance);
+    return chooseAccents(palette, darker, meanLuminance);
+}
+
+std::array<QRgb, 6> chooseAccents(const std::vector<PaletteColour>& palette, bool darker,
+                                  double boundLuminance)
+{
     struct Wanted
     {
         double hue, lightness, chroma;
@@ -200,12 +208,10 @@ std::array<QRgb, 6> chooseAccents(const std::vector<PaletteColour>& palette, con
         wanted.push_back({hue, fillLightness, fillChroma});
     }
 
-    const double meanLuminance = relativeLuminance(pictureMean);
-    const bool darker = contrastRatio(0.0, meanLuminance) >= contrastRatio(1.0, meanLuminance);
     const auto accepted = [&](QRgb colour) {
         const double luminance = relativeLuminance(colour);
-        const bool onSide = darker ? luminance < meanLuminance : luminance > meanLuminance;
-        return onSide && contrastRatio(luminance, meanLuminance) >= accentContrast;
+        const bool onSide = darker ? luminance < boundLuminance : luminance > boundLuminance;
+        return onSide && contrastRatio(luminance, boundLuminance) >= accentContrast;
     };
 
     std::array<QRgb, 6> accents{};

@@ -76,6 +76,11 @@ QRgb firstAccepted(const std::function<QRgb(double)>& step,
 std::array<QRgb, 6> chooseAccents(const std::vector<PaletteColour>& palette,
                                   const Rgb& pictureMean);
 
+// The same six hues, each darker (or lighter) than a backdrop of `boundLuminance` by
+// accentContrast: for accents that sit on every backdrop at least as light (or as dark).
+std::array<QRgb, 6> chooseAccents(const std::vector<PaletteColour>& palette, bool darker,
+                                  double boundLuminance);
+
 // Hyperlink and followed-hyperlink colours: a blue (an accent's hue if one is near blue) and
 // a muted violet beside it, each the first step towards black (dark text) or white (light
 // text) that the test accepts.

@@ -2,6 +2,7 @@
 
 #include "template/AutomationColourQt.h"
 #include "template/DocumentObject.h"
+#include "template/SlideLookCheck.h"
 #include "template/builtin/Document.h"
 #include "template/builtin/HandedOverPicture.h"
 #include "template/builtin/TemplateWriter.h"
@@ -218,7 +219,27 @@ public:
         return object<BuiltinBackground>();
     }
 
-    void applyLook(const presentation::SlideLook& look) override { document().look = look; }
+    void applyLook(const presentation::SlideLook& look) override
+    {
+        if (const std::string problem = presentation::lookProblem(look); !problem.empty())
+            fail("The look cannot be applied: " + problem);
+        document().look = look;
+    }
+
+    void setContentBackground(const std::string& pictureFileUtf8, float columnLeft,
+                              float columnRight) override
+    {
+        if (!(columnLeft >= 0.0f && columnLeft < columnRight && columnRight <= 1.0f))
+            fail("The content layouts' text column " + std::to_string(columnLeft) + " to " +
+                 std::to_string(columnRight) + " is not a part of the slide's width.");
+        BackgroundFill fill;
+        fill.own = true;
+        fill.picture = std::make_shared<const QImage>(
+            readHandedOverPicture(QString::fromStdString(pictureFileUtf8)));
+        document().contentBackground = std::move(fill);
+        document().columnLeft = columnLeft;
+        document().columnRight = columnRight;
+    }
 };
 
 // The slides that were there when the range was taken; slides added later are not in it.

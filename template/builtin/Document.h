@@ -83,8 +83,13 @@ struct Document
     std::vector<Slide> slides;
     BackgroundFill masterBackground;
     SlideSize slideSize;
-    // The colours and panels from the picture; without them, the theme's own.
+    // The design from the picture; without it, the theme's own look and two layouts.
     std::optional<presentation::SlideLook> look;
+    // With a design, the layouts with body text show this background, and keep their text
+    // between these shares of the slide's width.
+    BackgroundFill contentBackground;
+    float columnLeft = 0.0f;
+    float columnRight = 1.0f;
 };
 
 struct DocumentProperties

@@ -326,6 +326,10 @@ QByteArray slideLayoutPart(SlideLayout layout, const Document& document)
 
 void appendMasterParts(std::vector<PackagePart>& parts, const Document& document, MediaParts& media)
 {
+    if (document.look) {
+        appendDesignedMasterParts(parts, document, media);
+        return;
+    }
     const QString layoutType = xmlPartType + u"presentationml.slideLayout+xml"_s;
 
     Relationships relationships;

@@ -24,10 +24,14 @@ void appendPresentationParts(std::vector<PackagePart>& parts, const Document& do
 // The theme: colours (the look's, when the document has one), fonts and formats.
 void appendThemePart(std::vector<PackagePart>& parts, const Document& document);
 
-// The slide master and its two layouts, with their relationships; with a look, its colour
-// map and text colours, and the panels on the layouts behind their placeholders.
+// The slide master and its two layouts, with their relationships; with a look, the designed
+// master and its layouts instead.
 void appendMasterParts(std::vector<PackagePart>& parts, const Document& document,
                        MediaParts& media);
+
+// The master and the nine layouts of a designed template (the document has a look).
+void appendDesignedMasterParts(std::vector<PackagePart>& parts, const Document& document,
+                               MediaParts& media);
 
 // The slides, with their relationships.
 void appendSlideParts(std::vector<PackagePart>& parts, const Document& document, MediaParts& media);

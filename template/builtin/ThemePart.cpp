@@ -49,20 +49,24 @@ void plainColourScheme(XmlPart& x)
     x.end();
 }
 
-void themeFont(XmlPart& x, const QString& name)
+void themeFont(XmlPart& x, const QString& name, const QString& typeface)
 {
     x.start(name);
-    x.empty(u"a:latin"_s, {{u"typeface"_s, fontName}});
+    x.empty(u"a:latin"_s, {{u"typeface"_s, typeface}});
     x.empty(u"a:ea"_s, {{u"typeface"_s, QString()}});
     x.empty(u"a:cs"_s, {{u"typeface"_s, QString()}});
     x.end();
 }
 
-void fontScheme(XmlPart& x)
+// The look's fonts where it names them, else the theme's own.
+void fontScheme(XmlPart& x, const std::optional<presentation::SlideLook>& look)
 {
+    const auto typeface = [](const std::string& font) {
+        return font.empty() ? fontName : QString::fromStdString(font);
+    };
     x.start(u"a:fontScheme"_s, {{u"name"_s, themeName}});
-    themeFont(x, u"a:majorFont"_s);
-    themeFont(x, u"a:minorFont"_s);
+    themeFont(x, u"a:majorFont"_s, typeface(look ? look->type.majorFont : std::string()));
+    themeFont(x, u"a:minorFont"_s, typeface(look ? look->type.minorFont : std::string()));
     x.end();
 }
 
@@ -159,7 +163,7 @@ QByteArray themePart(const Document& document)
         colourScheme(x, document.look->scheme);
     else
         plainColourScheme(x);
-    fontScheme(x);
+    fontScheme(x, document.look);
     formatScheme(x);
     x.end();
     x.empty(u"a:objectDefaults"_s);

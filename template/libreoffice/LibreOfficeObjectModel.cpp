@@ -448,6 +448,14 @@ public:
     // Everything is read before it is changed: when a call fails halfway, what was changed
     // is undone and that failure reported. Panels that an earlier look left go once the
     // new ones are all in place.
+    void setContentBackground(const std::string& /*pictureFileUtf8*/, float /*columnLeft*/,
+                              float /*columnRight*/) override
+    {
+        m_session->throwIfClosed("give the content slides their background");
+        throw AutomationError("LibreOffice Impress could not give the content slides their "
+                              "background: not yet done here");
+    }
+
     void applyLook(const SlideLook& look) override
     {
         if (const std::string problem = lookProblem(look); !problem.empty())

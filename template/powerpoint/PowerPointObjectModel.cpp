@@ -60,6 +60,12 @@ std::int32_t customLayoutIndex(std::int32_t layout)
     return layout == presentation::ppLayoutTitle ? 1 : 2;
 }
 
+// A new presentation's custom layouts with body text: all but Title Slide (1) and Blank (7).
+bool showsContentBackground(std::int32_t customLayout)
+{
+    return customLayout != 1 && customLayout != 7;
+}
+
 std::int32_t placeholderIndex(presentation::SlideLook::Role role)
 {
     return role == presentation::SlideLook::Role::Title ? 1 : 2;
@@ -171,6 +177,42 @@ public:
     std::shared_ptr<presentation::ShapeRange> background() override
     {
         return std::make_shared<PptShapeRange>(getObject(*m_object, "Background"));
+    }
+
+    // The custom layouts with body text show the picture as their own background; the
+    // slides that follow them show it too. In a column narrower than the slide, each such
+    // layout's placeholders are fitted into it, their places across the slide taken into
+    // the column's.
+    void setContentBackground(const std::string& pictureFileUtf8, float columnLeft,
+                              float columnRight) override
+    {
+        if (!(columnLeft >= 0.0f && columnLeft < columnRight && columnRight <= 1.0f))
+            throw AutomationError("The content layouts' text column is not a part of the "
+                                  "slide's width");
+        const bool wholeWidth = columnLeft <= 0.0f && columnRight >= 1.0f;
+        const float slideWidth = wholeWidth ? 0.0f : points(m_object->get("Width"));
+        const ObjectPtr layouts = getObject(*m_object, "CustomLayouts");
+        const std::int32_t count = layouts->get("Count").toInt32();
+        for (std::int32_t index = 1; index <= count; ++index) {
+            if (!showsContentBackground(index))
+                continue;
+            const ObjectPtr layout = item(*layouts, index);
+            layout->put("FollowMasterBackground", presentation::msoFalse);
+            getObject(*getObject(*layout, "Background"), "Fill")
+                ->callWithoutResult("UserPicture", {pictureFileUtf8});
+            if (wholeWidth)
+                continue;
+            const ObjectPtr placeholders = getObject(*getObject(*layout, "Shapes"), "Placeholders");
+            const std::int32_t placeholderCount = placeholders->get("Count").toInt32();
+            for (std::int32_t p = 1; p <= placeholderCount; ++p) {
+                const ObjectPtr placeholder = item(*placeholders, p);
+                const float left = points(placeholder->get("Left"));
+                const float width = points(placeholder->get("Width"));
+                const float scale = columnRight - columnLeft;
+                placeholder->put("Left", columnLeft * slideWidth + left * scale);
+                placeholder->put("Width", width * scale);
+            }
+        }
     }
 
     // The theme's colour scheme, the master's title and body text styles, the layouts'

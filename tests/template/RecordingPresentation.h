@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace vellomark::testing {
 
@@ -24,6 +25,8 @@ struct Journal
     std::function<void(const QString&)> during;  // runs inside every operation
     QImage picture;                              // what UserPicture read
     std::optional<presentation::SlideLook> look; // what ApplyLook was given
+    QImage contentPicture;                       // what SetContentBackground read
+    std::pair<float, float> column{0.0f, 1.0f};
     QString picturePath;
 
     void record(const QString& operation)
@@ -129,6 +132,12 @@ public:
     {
         m_j->look = look;
         m_j->record(m_name + u".ApplyLook");
+    }
+    void setContentBackground(const std::string& file, float columnLeft, float columnRight) override
+    {
+        m_j->contentPicture.load(QString::fromStdString(file), "BMP");
+        m_j->column = {columnLeft, columnRight};
+        m_j->record(m_name + u".SetContentBackground");
     }
 
 private:

@@ -64,6 +64,16 @@ const QStringList kSlideRangeSteps{
     QStringLiteral("Application released"),
 };
 
+// Strong colours changing every few pixels: no text reads on it bare, nothing is calm.
+QImage busyPicture()
+{
+    QImage picture(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, ((x / 3 + y / 4) % 2) ? qRgb(250, 240, 40) : qRgb(20, 30, 160));
+    return picture;
+}
+
 QImage testPicture()
 {
     QImage picture(64, 48, QImage::Format_RGB32);
@@ -210,7 +220,51 @@ private slots:
         QCOMPARE(run.journal->operations, expected);
         QVERIFY(run.journal->look);
         QVERIFY(!run.journal->look->lightText);
-        QCOMPARE(run.journal->look->titleColour, run.journal->look->scheme.dark1);
+        // Titles take the scheme's second text colour, body text its first.
+        QCOMPARE(run.journal->look->titleColour, run.journal->look->scheme.dark2);
+        QCOMPARE(run.journal->look->bodyColour, run.journal->look->scheme.dark1);
+    }
+
+    // A busy picture: the layouts with body text get its calm rendering as their background
+    // (line 153), from a temporary picture of their own that goes with the other one.
+    void contentLayoutsTakeTheCalmRendering_data()
+    {
+        QTest::addColumn<SlideShape>("shape");
+        QTest::newRow("4:3") << SlideShape::Standard;
+        QTest::newRow("16:9") << SlideShape::Widescreen;
+    }
+
+    void contentLayoutsTakeTheCalmRendering()
+    {
+        QFETCH(SlideShape, shape);
+        Run run;
+        run.coloursFromPicture = true;
+        run.shape = shape;
+        run.picture = busyPicture();
+        run.click();
+        QVERIFY2(run.reporter.reports.isEmpty(), qPrintable(run.reporter.text()));
+        const QStringList& operations = run.journal->operations;
+        QCOMPARE(operations.indexOf(QStringLiteral("SlideMaster.SetContentBackground")),
+                 operations.indexOf(QStringLiteral("SlideMaster.ApplyLook")) + 3);
+        QVERIFY(operations.endsWith(QStringLiteral("Application released")));
+        const auto design = designTemplate(run.picture, shape, true);
+        QCOMPARE(run.journal->contentPicture.size(), design->contentPicture.size());
+        QCOMPARE(run.journal->column.first, float(design->theme->column.left));
+        QCOMPARE(run.journal->column.second, float(design->theme->column.right));
+        QVERIFY(run.leftInTemp().isEmpty());
+    }
+
+    void contentBackgroundCanFail()
+    {
+        Run run;
+        run.coloursFromPicture = true;
+        run.picture = busyPicture();
+        run.journal->failingNames.insert(QStringLiteral("SlideMaster.SetContentBackground"));
+        run.click();
+        QCOMPARE(run.reporter.lines(), lines({153}));
+        QVERIFY(run.journal->operations.endsWith(QStringLiteral("Application released")));
+        QVERIFY(run.leftInTemp().isEmpty());
+        QVERIFY(!run.builder.busy());
     }
 
     void coloursFromThePictureCanFail()
@@ -302,9 +356,15 @@ private slots:
         QCOMPARE(run.reporter.lines(), range(110, 150));
         QCOMPARE(run.reporter.reports.size(), 22);
         run.reporter.reports.clear();
-        run.coloursFromPicture = true; // one more step that needs the application
+        run.coloursFromPicture = true;           // one more step that needs the application
+        run.picture.fill(QColor(214, 228, 246)); // calm: no step for the content layouts
         run.click();
         QCOMPARE(run.reporter.lines(), range(110, 150) << 151);
+        run.reporter.reports.clear();
+        run.picture = busyPicture(); // and one more for the content layouts' background
+        run.click();
+        QCOMPARE(run.reporter.lines(), range(110, 150) << 151 << 153);
+        run.picture = testPicture();
         run.coloursFromPicture = false;
         run.reporter.reports.clear();
         run.click();

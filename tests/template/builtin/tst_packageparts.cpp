@@ -653,10 +653,13 @@ void PackagePartsTest::panelsSitBehindThePlaceholders()
     const std::vector<PackagePart> parts =
         packageParts(lookDocument(look, size), fixedProperties(), PackageKind::Template);
 
+    // The panel, then title, subtitle, date, footer and slide number.
     const QList<TreeShape> titleSlide =
         treeShapes(findPart(parts, u"ppt/slideLayouts/slideLayout1.xml"_s)->data);
-    QCOMPARE(titleSlide.size(), 3);
-    QVERIFY(!titleSlide[0].placeholder && titleSlide[1].placeholder && titleSlide[2].placeholder);
+    QCOMPARE(titleSlide.size(), 6);
+    QVERIFY(!titleSlide[0].placeholder);
+    for (qsizetype i = 1; i < titleSlide.size(); ++i)
+        QVERIFY(titleSlide[i].placeholder);
     QCOMPARE(titleSlide[0].box, titleSlidePanel);
     QCOMPARE(titleSlide[0].geometry, u"roundRect"_s);
     // A tenth of the height is a tenth of the shorter side.
@@ -667,11 +670,13 @@ void PackagePartsTest::panelsSitBehindThePlaceholders()
     QCOMPARE(titleSlide[0].alpha, 58000);
     QVERIFY(!titleSlide[0].outline);
 
+    // Two panels, then title, content, date, footer and slide number.
     const QList<TreeShape> contentSlide =
         treeShapes(findPart(parts, u"ppt/slideLayouts/slideLayout2.xml"_s)->data);
-    QCOMPARE(contentSlide.size(), 4);
-    QVERIFY(!contentSlide[0].placeholder && !contentSlide[1].placeholder &&
-            contentSlide[2].placeholder && contentSlide[3].placeholder);
+    QCOMPARE(contentSlide.size(), 7);
+    QVERIFY(!contentSlide[0].placeholder && !contentSlide[1].placeholder);
+    for (qsizetype i = 2; i < contentSlide.size(); ++i)
+        QVERIFY(contentSlide[i].placeholder);
     QCOMPARE(contentSlide[0].box, contentSlidePanel);
     QCOMPARE(contentSlide[0].guide, u"adj val 3000"_s);
     // The light panel is the background colour of the light picture's map.

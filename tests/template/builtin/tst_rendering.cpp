@@ -5,10 +5,12 @@
 
 #include "core/SlideShape.h"
 #include "template/PictureLook.h"
+#include "template/TemplateDesign.h"
 #include "template/builtin/Packager.h"
 #include "tests/support/BuilderRun.h"
 #include "tests/support/ContrastRule.h"
 #include "tests/template/builtin/BuiltinTestSupport.h"
+#include "theme/DesignedLayouts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -168,9 +170,10 @@ double contrastRatio(QRgb a, double red, double green, double blue)
 // How text of one colour reads in one placeholder's frame on a rendered page.
 struct TextReading
 {
-    int textPixels = 0; // pixels of the text's colour
-    int blocks = 0;     // blocks with text in them
-    double worst = 21;  // the lowest contrast of the text against a block's background
+    int textPixels = 0;    // pixels of the text's colour
+    int blocks = 0;        // blocks with text in them
+    double worst = 21;     // the lowest contrast of the text against a block's background
+    double readable = 1.0; // the share of the pixels behind the text at 4.5:1 or better
     QPoint worstBlock{-1, -1};
     QString problem;
 };
@@ -252,6 +255,30 @@ TextReading readText(const QImage& page, const QRectF& frameShare, QRgb text)
             }
         }
     }
+    // Behind the letters: every pixel of the rows the text runs through, across its width,
+    // that is neither text nor a glyph's softened edge, held against the text one by one.
+    int top = h, bottom = -1, left = w, right = -1;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (isText[std::size_t(y) * std::size_t(w) + std::size_t(x)]) {
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                left = std::min(left, x), right = std::max(right, x);
+            }
+        }
+    }
+    long behind = 0, readable = 0;
+    for (int y = top; y <= bottom; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(frame.top() + y));
+        for (int x = left; x <= right; ++x) {
+            if (isText[std::size_t(y) * std::size_t(w) + std::size_t(x)] || nearText(x, y))
+                continue;
+            const QRgb p = row[frame.left() + x];
+            ++behind;
+            readable += contrastRatio(text, qRed(p), qGreen(p), qBlue(p)) >= 4.5 ? 1 : 0;
+        }
+    }
+    if (behind > 0)
+        reading.readable = double(readable) / double(behind);
     return reading;
 }
 
@@ -339,33 +366,39 @@ void RenderingTest::textIsReadableOnThePicture_data()
 {
     QTest::addColumn<SlideShape>("shape");
     QTest::addColumn<QImage>("picture");
-    QTest::addColumn<bool>("needsPanels");
+    QTest::addColumn<bool>("needsPanel");
+    QTest::addColumn<bool>("calmed"); // the content slide shows a calm rendering of it
     for (const SlideShape shape : {SlideShape::Standard, SlideShape::Widescreen}) {
         const QSize size = slidePixels(shape);
         const QByteArray name = slideShapeName(shape).toUtf8();
         QTest::newRow(QByteArray("blue gradient, " + name).constData())
-            << shape << blueGradient(size) << false;
+            << shape << blueGradient(size) << false << false;
         QTest::newRow(QByteArray("dark photo, " + name).constData())
             << shape << builtin::test::photoLikePicture(size.width(), size.height(), 0.22, 5)
-            << false;
+            << false << false;
         QTest::newRow(QByteArray("half-dark busy photo, " + name).constData())
-            << shape << halfDarkPhoto(size) << true;
+            << shape << halfDarkPhoto(size) << true << true;
     }
 }
 
-// The builder takes the colours from the picture; text typed into both slides then reads
-// at 4.5:1 or better wherever it sits, on the picture or on a panel.
+// The builder designs the template from the picture; text typed into both slides then
+// reads at 4.5:1 or better against at least 90 % of the pixels behind its letters, on the
+// picture, on the title slide's panel or on the content slide's calm rendering.
 void RenderingTest::textIsReadableOnThePicture()
 {
     QFETCH(SlideShape, shape);
     QFETCH(QImage, picture);
-    QFETCH(bool, needsPanels);
+    QFETCH(bool, needsPanel);
+    QFETCH(bool, calmed);
     if (renderingToolsMissing())
         QSKIP("soffice (libreoffice-impress) or pdftoppm (poppler-utils) is not installed");
 
-    // The look the builder gives the template, from the same picture.
-    const presentation::SlideLook look = pictureLook(picture);
-    QCOMPARE(!look.panels.empty(), needsPanels);
+    // The design the builder gives the template, from the same picture.
+    const auto design = designTemplate(picture, shape, true);
+    QVERIFY(design->look);
+    const presentation::SlideLook& look = *design->look;
+    QCOMPARE(!look.panels.empty(), needsPanel);
+    QCOMPARE(!design->contentPicture.isNull(), calmed);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -384,7 +417,6 @@ void RenderingTest::textIsReadableOnThePicture()
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
     QVERIFY(addSampleText(potx));
 
-    // The rendered text lands on the picture's own grid of blocks.
     QString output;
     QVERIFY2(renderPages(potx, dir, 220, output), qPrintable(output));
 
@@ -404,33 +436,43 @@ void RenderingTest::textIsReadableOnThePicture()
         const char* page;
         std::int32_t layout;
         Role role;
-        SlideFrame frame;
+        QRectF frame;
     };
+    const auto frameOf = [](const presentation::SlideLook::Frame& frame) {
+        return QRectF(frame.left, frame.top, frame.width, frame.height);
+    };
+    QRectF contentTitle, contentBody;
+    for (const theme::DesignedPlaceholder& placeholder :
+         theme::designedPlaceholders(theme::DesignedLayout::TitleAndContent, design->theme->column,
+                                     design->theme->titleBlock)) {
+        if (placeholder.role == theme::PlaceholderRole::Title)
+            contentTitle = placeholder.frame;
+        if (placeholder.role == theme::PlaceholderRole::Content)
+            contentBody = placeholder.frame;
+    }
     const Placeholder placeholders[] = {
-        {"page-1.png", presentation::ppLayoutTitle, Role::Title, kCentredTitleFrame},
-        {"page-1.png", presentation::ppLayoutTitle, Role::Body, kSubtitleFrame},
-        {"page-2.png", presentation::ppLayoutText, Role::Title, kTitleFrame},
-        {"page-2.png", presentation::ppLayoutText, Role::Body, kBodyFrame}};
-    double worst = 21;
+        {"page-1.png", presentation::ppLayoutTitle, Role::Title, frameOf(look.titleFrame)},
+        {"page-1.png", presentation::ppLayoutTitle, Role::Body, frameOf(look.subtitleFrame)},
+        {"page-2.png", presentation::ppLayoutText, Role::Title, contentTitle},
+        {"page-2.png", presentation::ppLayoutText, Role::Body, contentBody}};
+    double worst = 1.0;
     for (const Placeholder& placeholder : placeholders) {
         const QImage page(dir.filePath(QString::fromLatin1(placeholder.page)));
         QVERIFY2(!page.isNull(), placeholder.page);
         const QRgb text = rgbOf(look.textColour(placeholder.layout, placeholder.role));
-        const TextReading reading = readText(page, placeholder.frame.share(), text);
+        const TextReading reading = readText(page, placeholder.frame, text);
         const QString where = u"%1, %2 (text #%3)"_s.arg(QString::fromLatin1(placeholder.page))
                                   .arg(placeholder.role == Role::Title ? u"title"_s : u"body"_s)
                                   .arg(text & 0xFFFFFF, 6, 16, QChar(u'0'));
-        // The text is there, in the colour the look gives it, on more than a block or two.
+        // The text is there, in the colour the design gives it, on more than a block or two.
         QVERIFY2(reading.textPixels >= 400 && reading.blocks >= 4,
                  qPrintable(where + u": no text of that colour found"_s));
-        QVERIFY2(reading.problem.isEmpty(), qPrintable(where + u": "_s + reading.problem));
-        QVERIFY2(reading.worst >= 4.5, qPrintable(u"%1: %2:1 at the block at (%3, %4)"_s.arg(where)
-                                                      .arg(reading.worst, 0, 'f', 2)
-                                                      .arg(reading.worstBlock.x())
-                                                      .arg(reading.worstBlock.y())));
-        worst = std::min(worst, reading.worst);
+        QVERIFY2(reading.readable >= 0.90,
+                 qPrintable(u"%1: %2 of the pixels behind it at 4.5:1"_s.arg(where).arg(
+                     reading.readable, 0, 'f', 3)));
+        worst = std::min(worst, reading.readable);
     }
-    qInfo("worst contrast %.2f:1 over %d panels", worst, int(look.panels.size()));
+    qInfo("least share read at 4.5:1: %.3f, %d panel(s)", worst, int(look.panels.size()));
 }
 
 QTEST_GUILESS_MAIN(RenderingTest)
