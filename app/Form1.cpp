@@ -378,13 +378,13 @@ void Form1::createSlideControls()
     m_focusMark = new FocusMark(*this);
 }
 
-// Tab goes from the list to the preview's bars, the controls beside the label and the
-// button, in the order a person uses them.
+// Tab goes through the window as a person reads it: the list, the controls beside the
+// label, the preview's bars (the one at its side, then the one below it) and the button.
 void Form1::setTabOrder()
 {
-    const QList<QWidget*> order{ListView1,       VScroll1,          HScroll1,
-                                m_standardShape, m_widescreenShape, m_wholeSlide,
-                                m_ownPicture,    m_colours,         PushButton1};
+    const QList<QWidget*> order{ListView1,    m_standardShape, m_widescreenShape,
+                                m_wholeSlide, m_ownPicture,    m_colours,
+                                VScroll1,     HScroll1,        PushButton1};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }

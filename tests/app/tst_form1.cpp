@@ -199,8 +199,9 @@ private slots:
     }
 
     // The list has the keyboard when the window opens, its first row current but not
-    // chosen; Tab goes to the bars, the controls beside the label and the button, each
-    // with a mark that shows where the keyboard is. The hidden text box takes none of it.
+    // chosen; Tab goes on as a person reads the window: the controls beside the label, the
+    // preview's bars and the button, each with a mark that shows where the keyboard is, and
+    // Shift+Tab goes back the same way. The hidden text box takes none of it.
     void keyboardStartsInTheList()
     {
         Fixture f;
@@ -218,12 +219,12 @@ private slots:
 
         auto* mark = namedControl<QWidget>(form, "FocusMark");
         // The two shape buttons are one stop, as radio buttons are: the chosen one.
-        const QList<QWidget*> order{c.VScroll1,
-                                    c.HScroll1,
-                                    namedControl<QWidget>(form, "StandardSlides"),
+        const QList<QWidget*> order{namedControl<QWidget>(form, "StandardSlides"),
                                     namedControl<QWidget>(form, "WholeSlide"),
                                     namedControl<QWidget>(form, "OwnPicture"),
                                     namedControl<QWidget>(form, "ColoursFromPicture"),
+                                    c.VScroll1,
+                                    c.HScroll1,
                                     c.PushButton1,
                                     c.ListView1};
         for (QWidget* next : order) {
@@ -232,6 +233,10 @@ private slots:
             QVERIFY(mark->isVisible());
             QVERIFY(mark->geometry().contains(
                 QRect(next->mapTo(&form, QPoint(0, 0)), next->size()).adjusted(1, 1, -1, -1)));
+        }
+        for (qsizetype i = order.size() - 2; i >= -1; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget(), i >= 0 ? order[i] : c.ListView1);
         }
     }
 
