@@ -240,6 +240,32 @@ private slots:
         }
     }
 
+    // The mark goes with the control that has the keyboard when the control moves: showing
+    // the name of a pasted picture moves the buttons beside the label to the right.
+    void focusMarkFollowsAMovingControl()
+    {
+        Fixture f;
+        Form1& form = *f.form;
+        form.Form_Load();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* shape = namedControl<QWidget>(form, "StandardSlides");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), shape);
+        const QPoint before = shape->mapTo(&form, QPoint(0, 0));
+
+        QVERIFY(form.pastePicture(quarters(QSize(900, 600)), QStringLiteral("the pasted picture")));
+        QCoreApplication::processEvents();
+        const QRect now(shape->mapTo(&form, QPoint(0, 0)), shape->size());
+        QVERIFY(now.left() > before.x()); // it did move
+        auto* mark = namedControl<QWidget>(form, "FocusMark");
+        QVERIFY(mark->isVisible());
+        QVERIFY(mark->geometry().contains(now.adjusted(1, 1, -1, -1)));
+        auto* name = namedControl<QWidget>(form, "PictureName");
+        QVERIFY(!mark->geometry().intersects(
+            QRect(name->mapTo(&form, QPoint(0, 0)), name->size()).adjusted(0, 0, -4, 0)));
+    }
+
     // Coming into the list makes no click; moving on with the keyboard chooses the row.
     void reachingTheListIsNoClick()
     {
