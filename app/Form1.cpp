@@ -47,6 +47,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
+#include <algorithm>
 #include <optional>
 
 namespace vellomark {
@@ -77,8 +78,8 @@ constexpr Place kPicture2{120, 2280, 7545, 5535};
 constexpr Place kPushButton1{120, 8180, 7800, 405};
 constexpr Place kListView1{120, 120, 7800, 1815};
 constexpr Place kLabel1{120, 2040, 690, 225};
-// The strip between the list and the preview, right of the label, holds the settings.
-constexpr Place kSlideControls{870, 1950, 7050, 315};
+// The gap between the list and the preview, right of the label, holds the settings.
+constexpr Place kSlideControls{870, 1950, 7050, 330};
 
 constexpr qreal kWindowFontPoints = 9.0;
 constexpr qreal kSlideControlsFontPoints = 8.0;
@@ -92,15 +93,34 @@ QFont arialBold(qreal points)
     return font;
 }
 
+// The settings' strip inside the gap: its words, centred in it as buttons, labels and check
+// boxes centre theirs, stand on the line the label's text stands on, which does not move.
+QRect slideControlsPlace(const QRect& gap, const QLabel& label, const QFont& font)
+{
+    // Text centred in a box of this top and height stands on this row of pixels.
+    const auto baseline = [](const QFontMetricsF& metrics, int top, int height) {
+        return qRound(top + (height - metrics.height()) / 2 + metrics.ascent());
+    };
+    const QFontMetricsF metrics(font);
+    const int line = baseline(QFontMetricsF(label.font()), label.y(), label.height());
+    for (int height = gap.height(); height > metrics.height(); --height) {
+        for (int top = gap.top(); top + height <= gap.top() + gap.height(); ++top) {
+            if (baseline(metrics, top, height) == line)
+                return {gap.left(), top, gap.width(), height};
+        }
+    }
+    return gap;
+}
+
 const QString kSkinFile = QStringLiteral("x/o.cjs");
 const QString kPointerFile = QStringLiteral("HAND-M.CUR");
 
 // The whole-slide toggle's picture: a slide inside the four corners of the view, as viewers
-// draw "fit to the window". Drawn in the button's text colour, at two sizes.
+// draw "fit to the window". Drawn in the button's text colour, at the sizes a button shows.
 QIcon wholeSlideIcon(const QColor& ink)
 {
     QIcon icon;
-    for (int size : {16, 32}) {
+    for (int size : {12, 16, 24, 32}) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
@@ -305,6 +325,11 @@ void Form1::createSlideControls()
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(kSlideControlsFontPoints);
     m_slideControls->setFont(font);
+    // Every control of the strip is as high as the strip, so that their words, centred in
+    // them, stand on one line (placeControls()).
+    const auto fillHeight = [](QWidget* control) {
+        control->setSizePolicy(control->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+    };
     auto* layout = new QHBoxLayout(m_slideControls);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
@@ -314,11 +339,12 @@ void Form1::createSlideControls()
     m_pictureName->hide();
     layout->addWidget(m_pictureName, 1);
 
-    const auto button = [this](const QString& text) {
+    const auto button = [this, fillHeight](const QString& text) {
         auto* made = new QToolButton(m_slideControls);
         made->setText(text);
         made->setCheckable(true);
         made->setFocusPolicy(Qt::StrongFocus);
+        fillHeight(made);
         return made;
     };
     m_standardShape = button(slideShapeName(SlideShape::Standard));
@@ -347,11 +373,13 @@ void Form1::createSlideControls()
     m_ownPicture->setText(QStringLiteral("Your own picture..."));
     m_ownPicture->setShortcut(QKeySequence::Open);
     m_ownPicture->setFocusPolicy(Qt::StrongFocus);
+    fillHeight(m_ownPicture);
     layout->addWidget(m_ownPicture);
 
     m_colours = new QCheckBox(QStringLiteral("Colours from the picture"), m_slideControls);
     m_colours->setObjectName(QStringLiteral("ColoursFromPicture"));
     m_colours->setChecked(m_environment.settings->coloursFromPicture());
+    fillHeight(m_colours);
     layout->addWidget(m_colours);
     setAcceptDrops(true);
 
@@ -399,7 +427,11 @@ void Form1::placeControls()
     PushButton1->setGeometry(kPushButton1.pixels());
     ListView1->setGeometry(kListView1.pixels());
     Label1->setGeometry(kLabel1.pixels());
-    m_slideControls->setGeometry(kSlideControls.pixels());
+    m_slideControls->setGeometry(
+        slideControlsPlace(kSlideControls.pixels(), *Label1, m_slideControls->font()));
+    // The whole-slide picture inside its button's frame, which is as high as the strip.
+    const int iconSide = std::min(16, m_slideControls->height() - 4);
+    m_wholeSlide->setIconSize(QSize(iconSide, iconSide));
 }
 
 // Every event of the window and the procedure that handles it.

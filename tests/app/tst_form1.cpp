@@ -29,6 +29,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -538,6 +540,62 @@ private slots:
         for (QWidget* control : std::initializer_list<QWidget*>{
                  c.ListView1, c.Label1, c.Picture2, c.VScroll1, c.HScroll1, c.PushButton1})
             QVERIFY2(!strip.intersects(control->geometry()), qPrintable(control->objectName()));
+    }
+
+    // The words beside the label stand on the line "Preview" stands on: the name of the
+    // person's picture, the buttons' texts and the check box's. Measured in what the window
+    // draws, by the lowest row of ink of words without descenders.
+    void slideControlsStandOnTheLabelsLine()
+    {
+        Fixture f;
+        Form1& form = *f.form;
+        form.Form_Load();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(form.pastePicture(quarters(QSize(900, 600)), QStringLiteral("Sunset")));
+        QCoreApplication::processEvents();
+        const QImage drawn = form.grab().toImage();
+        // The lowest row with ink in `area` (in the window's pixels), or -1.
+        const auto lowestInk = [&](const QRect& area) {
+            for (int y = area.bottom(); y >= area.top(); --y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    if (qGray(drawn.pixel(x, y)) < 100)
+                        return y;
+                }
+            }
+            return -1;
+        };
+        const auto inForm = [&](const QWidget* widget, const QRect& area) {
+            return QRect(widget->mapTo(&form, area.topLeft()), area.size());
+        };
+        // The first words of a text centred in the widget, away from its frame.
+        const auto centredText = [&](const QWidget* widget, const QString& text,
+                                     const QString& words) {
+            const QFontMetrics metrics = widget->fontMetrics();
+            return inForm(widget, QRect((widget->width() - metrics.horizontalAdvance(text)) / 2, 2,
+                                        metrics.horizontalAdvance(words), widget->height() - 4));
+        };
+        const int line = lowestInk(inForm(controls(form).Label1, controls(form).Label1->rect()));
+        QVERIFY(line > 0);
+
+        auto* name = namedControl<QLabel>(form, "PictureName");
+        QCOMPARE(lowestInk(inForm(name, name->rect())), line);
+        for (const char* button : {"StandardSlides", "WidescreenSlides", "OwnPicture"}) {
+            auto* control = namedControl<QToolButton>(form, button);
+            QCOMPARE(lowestInk(centredText(control, control->text(),
+                                           control->text().section(u' ', 0, 1))),
+                     line);
+        }
+        auto* colours = namedControl<QCheckBox>(form, "ColoursFromPicture");
+        QStyleOptionButton option;
+        option.initFrom(colours);
+        const QRect words =
+            colours->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, colours);
+        QCOMPARE(lowestInk(inForm(colours, QRect(words.left(), 0,
+                                                 colours->fontMetrics().horizontalAdvance(
+                                                     QStringLiteral("Colours")),
+                                                 colours->height()))),
+                 line);
     }
 
     // Each shape shows the background's rendition for it, and the choice is remembered.
