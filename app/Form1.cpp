@@ -721,7 +721,8 @@ void Form1::PushButton1_Click()
 }
 
 // Where the template went, in the line over the preview; a template that could not be saved,
-// or that no application opened, in a box.
+// or that no application opened, in a box. The line then says what became of it too, so that
+// the two agree.
 void Form1::tellOutcome(const ClickOutcome& outcome, bool failuresReported)
 {
     if (outcome.result == ClickOutcome::Result::Failed)
@@ -733,10 +734,13 @@ void Form1::tellOutcome(const ClickOutcome& outcome, bool failuresReported)
         m_status->showText(line);
     if (outcome.opening) {
         QPointer<Form1> window(this);
-        outcome.opening->whenFailed([window](const std::string& why) {
-            if (window)
+        outcome.opening->whenFailed(
+            [window, notOpened = notOpenedLine(outcome)](const std::string& why) {
+                if (!window)
+                    return;
+                window->m_status->showText(notOpened);
                 window->m_environment.tellFailure(QString::fromStdString(why));
-        });
+            });
     }
 }
 

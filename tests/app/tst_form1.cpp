@@ -73,6 +73,24 @@ public:
     int failingMember = -1;
 };
 
+// A desktop opening that fails when the test says so.
+class LaterOpening final : public presentation::DesktopOpening
+{
+public:
+    void whenFailed(std::function<void(const std::string& why)> told) override
+    {
+        m_told = std::move(told);
+    }
+    void fail(const std::string& why)
+    {
+        if (m_told)
+            m_told(why);
+    }
+
+private:
+    std::function<void(const std::string&)> m_told;
+};
+
 struct Fixture
 {
     explicit Fixture(std::unique_ptr<SkinEngine> engine = nullptr)
@@ -94,6 +112,11 @@ struct Fixture
         };
         environment.refusePicture = [this](const QString& why) {
             refusals << why;
+        };
+        environment.tellFailure = [this](const QString& what) {
+            failures << what;
+            // What the line over the preview says while the box is up.
+            linesWithFailures << form->findChild<QLabel*>(QStringLiteral("StatusLine"))->text();
         };
         form = std::make_unique<Form1>(std::move(environment));
     }
@@ -122,6 +145,8 @@ struct Fixture
     Settings settings;
     QStringList messages;
     QStringList refusals;
+    QStringList failures;
+    QStringList linesWithFailures;
     int programEnds = 0;
     int unloads = 0;
     std::unique_ptr<Form1> form;
@@ -821,6 +846,51 @@ private slots:
         QCOMPARE(status->text(),
                  QStringLiteral("PowerPoint shows the new presentation: save it as a template "
                                 "there."));
+    }
+
+    // A template saved and handed to the desktop: the line says where it went, and once no
+    // application opened it, says that too, with what to do, before the box tells why; never
+    // that it opens.
+    void savedTemplateNoApplicationOpened()
+    {
+        Fixture f;
+        f.form->Form_Load();
+        auto opening = std::make_shared<LaterOpening>();
+        const QString file = QDir::toNativeSeparators(
+            QStringLiteral("/home/anna/Documents/Vellomark/Vellomark Template.potx"));
+        f.presenter.create = [] {
+            return std::make_shared<RecApplication>(std::make_shared<Journal>());
+        };
+        f.presenter.deliver = [&] {
+            presentation::Delivery delivery{presentation::Delivery::Result::Saved,
+                                            "Vellomark's built-in engine"};
+            delivery.file = file.toStdString();
+            delivery.opening = opening;
+            return delivery;
+        };
+        controls(*f.form).PushButton1->click();
+        auto* status = namedControl<QLabel>(*f.form, "StatusLine");
+        QVERIFY(!status->isHidden());
+        QCOMPARE(status->text(), QStringLiteral("Saved %1; opening it in your presentation "
+                                                "application.")
+                                     .arg(file));
+        QVERIFY(f.failures.isEmpty());
+
+        const QString why =
+            QStringLiteral("Cannot open the template \"%1\": xdg-open ended with exit status 3 (no "
+                           "application was found for it)")
+                .arg(file);
+        opening->fail(why.toStdString());
+        QCOMPARE(f.failures, QStringList{why}); // the box's words as they were
+        const QString line =
+            QStringLiteral("Saved %1. No application opened it: open it from your presentation "
+                           "application, or install one that opens .potx files, such as "
+                           "LibreOffice Impress.")
+                .arg(file);
+        QCOMPARE(f.linesWithFailures, QStringList{line});
+        QCOMPARE(status->text(), line);
+        QVERIFY(!status->isHidden());
+        QVERIFY(f.reporter.reports.isEmpty());
     }
 
     // On a screen too small for it the window keeps its title bar and its button on the
