@@ -120,6 +120,10 @@ private slots:
             << QStringList{QStringLiteral("--export"), QStringLiteral("./7"),
                            QStringLiteral("out.potx")}
             << Action::Export << a << 0 << QStringLiteral("out.potx");
+        QTest::newRow("export of a number with a sign and spaces")
+            << QStringList{QStringLiteral("--export"), QStringLiteral(" +7 "),
+                           QStringLiteral("out.potx")}
+            << Action::Export << a << 7 << QStringLiteral("out.potx");
         QTest::newRow("slides for an export")
             << QStringList{QStringLiteral("--slides=4:3"), QStringLiteral("--export"),
                            QStringLiteral("2"), QStringLiteral("out.potx")}
@@ -227,6 +231,45 @@ private slots:
         QFile::remove(settings);
         QVERIFY2(run.exitCode == 0, run.err.constData());
         QVERIFY(packagePart(target, QStringLiteral("ppt/presentation.xml")).contains(slideSize));
+    }
+
+    // What is wrong is said in words that fit it: a number out of the range names the
+    // range and how to name a file instead; --export is given once.
+    void usageErrorTexts_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("text");
+        const auto outOfRange = [](const QString& given) {
+            return QStringLiteral("--export needs a background number from 1 to 39 or a picture "
+                                  "file, not \"%1\" (for a file called %1, write ./%1).")
+                .arg(given);
+        };
+        for (const QString& given :
+             {QStringLiteral("0"), QStringLiteral("40"), QStringLiteral("-1"),
+              QStringLiteral(" 70"), QStringLiteral("+0"), QStringLiteral("7.5"),
+              QStringLiteral("99999999999999999999")}) {
+            QTest::addRow("--export %s", qPrintable(given))
+                << QStringList{QStringLiteral("--export"), given, QStringLiteral("a.potx")}
+                << outOfRange(given);
+        }
+        QTest::newRow("--export twice")
+            << QStringList{QStringLiteral("--export"), QStringLiteral("1"),
+                           QStringLiteral("a.potx"),   QStringLiteral("--export"),
+                           QStringLiteral("2"),        QStringLiteral("b.potx")}
+            << QStringLiteral("--export is given once: --export PICTURE FILE makes one template.");
+        QTest::newRow("--export without its file")
+            << QStringList{QStringLiteral("--export"), QStringLiteral("1")}
+            << QStringLiteral("--export needs one file to write: --export PICTURE FILE.");
+    }
+
+    void usageErrorTexts()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, text);
+        const CommandLine commandLine =
+            parseCommandLine(QStringList{QStringLiteral("vellomark")} + arguments);
+        QCOMPARE(commandLine.action, Action::UsageError);
+        QCOMPARE(commandLine.text, text);
     }
 
     void listPrintsTheRows()
@@ -337,6 +380,20 @@ private slots:
         QVERIFY2(run.err.startsWith("vellomark: Cannot use the picture \""), run.err.constData());
         QCOMPARE(run.err.count('\n'), 1);
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out.potx"))));
+    }
+
+    // A picture file that is not there is told as such: not as one that went away.
+    void exportOfAPictureThatIsNotThere()
+    {
+        QTemporaryDir dir;
+        const Run run = runProgram(
+            {QStringLiteral("--export"), QStringLiteral("holiday.jpg"), QStringLiteral("out.potx")},
+            dir.path());
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err,
+                 QStringLiteral("vellomark: Cannot use the picture \"%1\": there is no such file\n")
+                     .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("holiday.jpg"))))
+                     .toLocal8Bit());
     }
 
     // What cannot be written fails, saying why.
