@@ -630,14 +630,25 @@ bool Form1::pastePicture(const QImage& picture, const QString& name)
     return m_pane->pastePicture(picture, name);
 }
 
+// The dialog starts in a folder that is there, with no name typed in: a folder that is not
+// there would be taken as a name to look for.
 void Form1::chooseOwnPicture()
 {
-    const QString file = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Your own picture"),
-        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-        picture::pictureNameFilter());
-    if (!file.isEmpty())
-        m_pane->openPicture(file);
+    const QString start = [&] {
+        for (const QString& folder :
+             {m_environment.settings->pictureFolder(),
+              QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)}) {
+            if (!folder.isEmpty() && QFileInfo(folder).isDir())
+                return folder;
+        }
+        return QDir::homePath();
+    }();
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Your own picture"),
+                                                      start, picture::pictureNameFilter());
+    if (file.isEmpty())
+        return;
+    m_environment.settings->rememberPictureFolder(QFileInfo(file).absolutePath());
+    m_pane->openPicture(file);
 }
 
 void Form1::pasteFromClipboard()

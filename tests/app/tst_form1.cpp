@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -1091,6 +1092,80 @@ private slots:
         QCOMPARE(filters, QStringList{picture::pictureNameFilter()});
         QVERIFY(filters[0].contains(QStringLiteral("*.jpg")));
         QVERIFY(filters[0].contains(QStringLiteral("*.png")));
+    }
+
+    // The dialog opens in the folder a picture was last taken from, else in the Pictures
+    // folder, else in the home folder, with no name typed in; the folder used is remembered.
+    void dialogStartsWhereThePicturesAre_data()
+    {
+        QTest::addColumn<QStringList>("folders"); // made under the home folder
+        QTest::addColumn<QString>("remembered");  // under the home folder; empty: none
+        QTest::addColumn<QString>("start");       // under the home folder
+        QTest::newRow("no Pictures folder: home") << QStringList{} << QString() << QString();
+        QTest::newRow("the Pictures folder")
+            << QStringList{QStringLiteral("Pictures")} << QString() << QStringLiteral("Pictures");
+        QTest::newRow("the folder used last")
+            << QStringList{QStringLiteral("Pictures"), QStringLiteral("Photos/2024")}
+            << QStringLiteral("Photos/2024") << QStringLiteral("Photos/2024");
+        QTest::newRow("the folder used last has gone")
+            << QStringList{QStringLiteral("Pictures")} << QStringLiteral("Photos/2024")
+            << QStringLiteral("Pictures");
+    }
+
+    void dialogStartsWhereThePicturesAre()
+    {
+        QFETCH(QStringList, folders);
+        QFETCH(QString, remembered);
+        QFETCH(QString, start);
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qunsetenv("XDG_CONFIG_HOME"); // no user-dirs.dirs names another Pictures folder
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            if (oldConfig.isNull())
+                qunsetenv("XDG_CONFIG_HOME");
+            else
+                qputenv("XDG_CONFIG_HOME", oldConfig);
+        });
+        for (const QString& folder : folders + QStringList{QStringLiteral("Downloads")})
+            QVERIFY(QDir(home.path()).mkpath(folder));
+        // The picture the person takes, from a folder of its own.
+        QFile photo(home.filePath(QStringLiteral("Downloads/beach.png")));
+        QVERIFY(photo.open(QIODevice::WriteOnly));
+        photo.write(encoded(quarters(QSize(320, 240)), "PNG"));
+        photo.close();
+
+        Fixture f;
+        if (!remembered.isEmpty())
+            f.settings.rememberPictureFolder(home.filePath(remembered));
+        f.form->Form_Load();
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+
+        QString shownFolder;
+        QString typedName;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            answer.stop();
+            shownFolder = dialog->directory().absolutePath();
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            typedName = name ? name->text() : QStringLiteral("(no name field)");
+            dialog->setDirectory(home.filePath(QStringLiteral("Downloads")));
+            dialog->selectFile(photo.fileName());
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        answer.start(10);
+        QTest::keyClick(f.form.get(), Qt::Key_O, Qt::ControlModifier);
+        QTRY_VERIFY(!answer.isActive());
+        QTRY_COMPARE(controls(*f.form).Picture1->picture().size(), QSize(320, 240));
+        QCOMPARE(shownFolder, QDir(home.filePath(start)).absolutePath());
+        QCOMPARE(typedName, QString());
+        QCOMPARE(f.settings.pictureFolder(), home.filePath(QStringLiteral("Downloads")));
     }
 
     // The button makes the template from the person's picture as the preview shows it.
