@@ -290,8 +290,8 @@ private slots:
         QVERIFY(mark->isVisible());
         QVERIFY(mark->geometry().contains(now.adjusted(1, 1, -1, -1)));
         auto* name = namedControl<QWidget>(form, "PictureName");
-        QVERIFY(!mark->geometry().intersects(
-            QRect(name->mapTo(&form, QPoint(0, 0)), name->size()).adjusted(0, 0, -4, 0)));
+        QVERIFY(
+            !mark->geometry().intersects(QRect(name->mapTo(&form, QPoint(0, 0)), name->size())));
     }
 
     // Coming into the list makes no click; moving on with the keyboard chooses the row.
