@@ -140,15 +140,21 @@ CommandLine parseCommandLine(const QStringList& arguments)
         return result;
     }
     if (parser.isSet(exportOption)) {
-        // A background's number is digits only; anything else names a picture file.
+        if (parser.values(exportOption).size() > 1)
+            return usageError(QStringLiteral(
+                "--export is given once: --export PICTURE FILE makes one template."));
+        // What reads as a number is a background's number, which must be one of them;
+        // anything else names a picture file.
         const QString picture = parser.value(exportOption);
-        static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-        if (digits.match(picture).hasMatch()) {
-            const int number = picture.toInt();
-            if (number < 1 || number > kBackgroundCount) {
+        static const QRegularExpression numberLike(
+            QStringLiteral("^\\s*[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)\\s*$"));
+        if (numberLike.match(picture).hasMatch()) {
+            bool whole = false;
+            const int number = picture.trimmed().toInt(&whole);
+            if (!whole || number < 1 || number > kBackgroundCount) {
                 return usageError(
                     QStringLiteral("--export needs a background number from 1 to %1 or a picture "
-                                   "file, not \"%2\" (a file of that name is ./%2).")
+                                   "file, not \"%2\" (for a file called %2, write ./%2).")
                         .arg(kBackgroundCount)
                         .arg(picture));
             }

@@ -47,6 +47,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
+#include <algorithm>
 #include <optional>
 
 namespace vellomark {
@@ -77,8 +78,8 @@ constexpr Place kPicture2{120, 2280, 7545, 5535};
 constexpr Place kPushButton1{120, 8180, 7800, 405};
 constexpr Place kListView1{120, 120, 7800, 1815};
 constexpr Place kLabel1{120, 2040, 690, 225};
-// The strip between the list and the preview, right of the label, holds the settings.
-constexpr Place kSlideControls{870, 1950, 7050, 315};
+// The gap between the list and the preview, right of the label, holds the settings.
+constexpr Place kSlideControls{870, 1950, 7050, 330};
 
 constexpr qreal kWindowFontPoints = 9.0;
 constexpr qreal kSlideControlsFontPoints = 8.0;
@@ -92,15 +93,34 @@ QFont arialBold(qreal points)
     return font;
 }
 
+// The settings' strip inside the gap: its words, centred in it as buttons, labels and check
+// boxes centre theirs, stand on the line the label's text stands on, which does not move.
+QRect slideControlsPlace(const QRect& gap, const QLabel& label, const QFont& font)
+{
+    // Text centred in a box of this top and height stands on this row of pixels.
+    const auto baseline = [](const QFontMetricsF& metrics, int top, int height) {
+        return qRound(top + (height - metrics.height()) / 2 + metrics.ascent());
+    };
+    const QFontMetricsF metrics(font);
+    const int line = baseline(QFontMetricsF(label.font()), label.y(), label.height());
+    for (int height = gap.height(); height > metrics.height(); --height) {
+        for (int top = gap.top(); top + height <= gap.top() + gap.height(); ++top) {
+            if (baseline(metrics, top, height) == line)
+                return {gap.left(), top, gap.width(), height};
+        }
+    }
+    return gap;
+}
+
 const QString kSkinFile = QStringLiteral("x/o.cjs");
 const QString kPointerFile = QStringLiteral("HAND-M.CUR");
 
 // The whole-slide toggle's picture: a slide inside the four corners of the view, as viewers
-// draw "fit to the window". Drawn in the button's text colour, at two sizes.
+// draw "fit to the window". Drawn in the button's text colour, at the sizes a button shows.
 QIcon wholeSlideIcon(const QColor& ink)
 {
     QIcon icon;
-    for (int size : {16, 32}) {
+    for (int size : {12, 16, 24, 32}) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
@@ -305,6 +325,11 @@ void Form1::createSlideControls()
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(kSlideControlsFontPoints);
     m_slideControls->setFont(font);
+    // Every control of the strip is as high as the strip, so that their words, centred in
+    // them, stand on one line (placeControls()).
+    const auto fillHeight = [](QWidget* control) {
+        control->setSizePolicy(control->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+    };
     auto* layout = new QHBoxLayout(m_slideControls);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
@@ -314,11 +339,12 @@ void Form1::createSlideControls()
     m_pictureName->hide();
     layout->addWidget(m_pictureName, 1);
 
-    const auto button = [this](const QString& text) {
+    const auto button = [this, fillHeight](const QString& text) {
         auto* made = new QToolButton(m_slideControls);
         made->setText(text);
         made->setCheckable(true);
         made->setFocusPolicy(Qt::StrongFocus);
+        fillHeight(made);
         return made;
     };
     m_standardShape = button(slideShapeName(SlideShape::Standard));
@@ -347,11 +373,13 @@ void Form1::createSlideControls()
     m_ownPicture->setText(QStringLiteral("Your own picture..."));
     m_ownPicture->setShortcut(QKeySequence::Open);
     m_ownPicture->setFocusPolicy(Qt::StrongFocus);
+    fillHeight(m_ownPicture);
     layout->addWidget(m_ownPicture);
 
     m_colours = new QCheckBox(QStringLiteral("Colours from the picture"), m_slideControls);
     m_colours->setObjectName(QStringLiteral("ColoursFromPicture"));
     m_colours->setChecked(m_environment.settings->coloursFromPicture());
+    fillHeight(m_colours);
     layout->addWidget(m_colours);
     setAcceptDrops(true);
 
@@ -378,13 +406,13 @@ void Form1::createSlideControls()
     m_focusMark = new FocusMark(*this);
 }
 
-// Tab goes from the list to the preview's bars, the controls beside the label and the
-// button, in the order a person uses them.
+// Tab goes through the window as a person reads it: the list, the controls beside the
+// label, the preview's bars (the one at its side, then the one below it) and the button.
 void Form1::setTabOrder()
 {
-    const QList<QWidget*> order{ListView1,       VScroll1,          HScroll1,
-                                m_standardShape, m_widescreenShape, m_wholeSlide,
-                                m_ownPicture,    m_colours,         PushButton1};
+    const QList<QWidget*> order{ListView1,    m_standardShape, m_widescreenShape,
+                                m_wholeSlide, m_ownPicture,    m_colours,
+                                VScroll1,     HScroll1,        PushButton1};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -399,7 +427,11 @@ void Form1::placeControls()
     PushButton1->setGeometry(kPushButton1.pixels());
     ListView1->setGeometry(kListView1.pixels());
     Label1->setGeometry(kLabel1.pixels());
-    m_slideControls->setGeometry(kSlideControls.pixels());
+    m_slideControls->setGeometry(
+        slideControlsPlace(kSlideControls.pixels(), *Label1, m_slideControls->font()));
+    // The whole-slide picture inside its button's frame, which is as high as the strip.
+    const int iconSide = std::min(16, m_slideControls->height() - 4);
+    m_wholeSlide->setIconSize(QSize(iconSide, iconSide));
 }
 
 // Every event of the window and the procedure that handles it.
@@ -598,14 +630,25 @@ bool Form1::pastePicture(const QImage& picture, const QString& name)
     return m_pane->pastePicture(picture, name);
 }
 
+// The dialog starts in a folder that is there, with no name typed in: a folder that is not
+// there would be taken as a name to look for.
 void Form1::chooseOwnPicture()
 {
-    const QString file = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Your own picture"),
-        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-        picture::pictureNameFilter());
-    if (!file.isEmpty())
-        m_pane->openPicture(file);
+    const QString start = [&] {
+        for (const QString& folder :
+             {m_environment.settings->pictureFolder(),
+              QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)}) {
+            if (!folder.isEmpty() && QFileInfo(folder).isDir())
+                return folder;
+        }
+        return QDir::homePath();
+    }();
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Your own picture"),
+                                                      start, picture::pictureNameFilter());
+    if (file.isEmpty())
+        return;
+    m_environment.settings->rememberPictureFolder(QFileInfo(file).absolutePath());
+    m_pane->openPicture(file);
 }
 
 void Form1::pasteFromClipboard()
@@ -689,7 +732,8 @@ void Form1::PushButton1_Click()
 }
 
 // Where the template went, in the line over the preview; a template that could not be saved,
-// or that no application opened, in a box.
+// or that no application opened, in a box. The line then says what became of it too, so that
+// the two agree.
 void Form1::tellOutcome(const ClickOutcome& outcome, bool failuresReported)
 {
     if (outcome.result == ClickOutcome::Result::Failed)
@@ -701,10 +745,13 @@ void Form1::tellOutcome(const ClickOutcome& outcome, bool failuresReported)
         m_status->showText(line);
     if (outcome.opening) {
         QPointer<Form1> window(this);
-        outcome.opening->whenFailed([window](const std::string& why) {
-            if (window)
+        outcome.opening->whenFailed(
+            [window, notOpened = notOpenedLine(outcome)](const std::string& why) {
+                if (!window)
+                    return;
+                window->m_status->showText(notOpened);
                 window->m_environment.tellFailure(QString::fromStdString(why));
-        });
+            });
     }
 }
 

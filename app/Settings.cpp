@@ -9,6 +9,7 @@ namespace {
 const QString kSlideShapeKey = QStringLiteral("slides/shape");
 const QString kPreviewViewKey = QStringLiteral("preview/view");
 const QString kColoursKey = QStringLiteral("slides/colours");
+const QString kPictureFolderKey = QStringLiteral("pictures/folder");
 
 } // namespace
 
@@ -67,6 +68,14 @@ void Settings::load()
     m_previewView = previewViewNamed(m_store->value(kPreviewViewKey).toString())
                         .value_or(PreviewView::ActualSize);
     m_coloursFromPicture = coloursNamed(m_store->value(kColoursKey).toString()).value_or(true);
+    m_pictureFolder = m_store->value(kPictureFolderKey).toString();
+}
+
+void Settings::rememberPictureFolder(const QString& folder)
+{
+    m_pictureFolder = folder;
+    if (m_store)
+        m_store->setValue(kPictureFolderKey, folder);
 }
 
 void Settings::chooseSlideShape(SlideShape shape)

@@ -19,9 +19,10 @@ std::optional<bool> coloursNamed(const QString& name);
 QString previewViewName(PreviewView view);
 std::optional<PreviewView> previewViewNamed(const QString& name);
 
-// What the person chose and the program remembers between runs: the slide shape and the
-// preview's view. Values given on the command line hold for the run without replacing what
-// is remembered; a choice made in the window is remembered at once.
+// What the person chose and the program remembers between runs: the slide shape, the
+// preview's view, the colours and the folder of their pictures. Values given on the command
+// line hold for the run without replacing what is remembered; a choice made in the window is
+// remembered at once.
 class Settings
 {
 public:
@@ -46,6 +47,12 @@ public:
     bool coloursFromPicture() const { return m_coloursFromPicture; }
     void chooseColoursFromPicture(bool fromPicture);
 
+    // The folder the person last took a picture of their own from, for the file dialog to
+    // start in; empty at first. State the window keeps rather than a choice: no command-line
+    // option sets it.
+    const QString& pictureFolder() const { return m_pictureFolder; }
+    void rememberPictureFolder(const QString& folder);
+
     // The command line's values, for this run only.
     void overrideSlideShape(SlideShape shape) { m_slideShape = shape; }
     void overridePreviewView(PreviewView view) { m_previewView = view; }
@@ -58,6 +65,7 @@ private:
     SlideShape m_slideShape = kDefaultSlideShape;
     PreviewView m_previewView = PreviewView::ActualSize;
     bool m_coloursFromPicture = true;
+    QString m_pictureFolder;
 };
 
 } // namespace vellomark

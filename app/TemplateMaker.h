@@ -31,4 +31,7 @@ private:
 // (a click that failed, or made nothing).
 QString outcomeLine(const ClickOutcome& outcome);
 
+// The line for a saved template that no application opened: where it is, and what to do.
+QString notOpenedLine(const ClickOutcome& outcome);
+
 } // namespace vellomark

@@ -72,16 +72,52 @@ FocusMark::FocusMark(QWidget& window)
 
 void FocusMark::follow(QWidget* focused)
 {
-    if (!focused || focused == this || !m_window.isAncestorOf(focused) ||
-        !focused->isVisibleTo(&m_window)) {
+    for (const QPointer<QWidget>& widget : std::as_const(m_watched)) {
+        if (widget)
+            widget->removeEventFilter(this);
+    }
+    m_watched.clear();
+    if (focused && focused != this && m_window.isAncestorOf(focused)) {
+        for (QWidget* widget = focused; widget && widget != &m_window;
+             widget = widget->parentWidget()) {
+            widget->installEventFilter(this);
+            m_watched.append(widget);
+        }
+    }
+    place();
+}
+
+void FocusMark::place()
+{
+    QWidget* focused = m_watched.isEmpty() ? nullptr : m_watched.first().data();
+    if (!focused || !focused->isVisibleTo(&m_window)) {
         hide();
         return;
     }
+    // Moving the mark repaints what it covered before, and the control under it now.
     const QRect around(focused->mapTo(&m_window, QPoint(0, 0)), focused->size());
     setGeometry(around.adjusted(-2, -2, 2, 2).intersected(m_window.rect()));
     raise();
     show();
     update();
+}
+
+bool FocusMark::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        place();
+        break;
+    case QEvent::ParentChange:
+        follow(QApplication::focusWidget());
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FocusMark::paintEvent(QPaintEvent*)

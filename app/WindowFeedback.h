@@ -34,7 +34,8 @@ private:
 };
 
 // A frame around the control that has the keyboard focus, drawn over the window by the
-// program itself, so that no style or skin can hide where the keyboard is.
+// program itself, so that no style or skin can hide where the keyboard is. It goes where
+// the control goes when a layout moves, resizes, shows or hides it or what holds it.
 class FocusMark final : public QWidget
 {
     Q_OBJECT
@@ -44,11 +45,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void follow(QWidget* focused);
+    void place();
 
     QWidget& m_window;
+    // The control with the focus and the widgets between it and the window, whose moves
+    // move it.
+    QList<QPointer<QWidget>> m_watched;
 };
 
 // A line over the foot of the preview that tells a person what became of a click, and

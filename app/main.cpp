@@ -7,6 +7,7 @@
 #include "app/ProcedureIdentity.h"
 #include "app/Settings.h"
 #include "app/TemplateMaker.h"
+#include "app/WindowPlatform.h"
 #include "catalogue/BackgroundCatalogue.h"
 #include "catalogue/PictureStore.h"
 #include "core/LargeMemory.h"
@@ -249,27 +250,38 @@ int main(int argc, char* argv[])
     }
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    // Without a display Qt aborts the program. Let it try the display's platforms and then
-    // one that needs none, quietly, and say in one line what is missing.
-    const bool choosePlatform = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-    if (choosePlatform) {
-        qputenv("QT_QPA_PLATFORM", "xcb;wayland;minimal");
+    // Without a display Qt aborts the program, also on a platform asked for by name. What the
+    // display servers' platforms need is checked first; then Qt tries them, quietly, and then
+    // one that needs no display, and what is missing is said in one line.
+    const QByteArray askedPlatforms = qgetenv("QT_QPA_PLATFORM");
+    const auto environment = [](const char* name) {
+        return qEnvironmentVariable(name);
+    };
+    const WindowPlatforms platforms =
+        windowPlatforms(QString::fromLocal8Bit(askedPlatforms), environment);
+    if (!platforms.missing.isEmpty()) {
+        printLine(stderr,
+                  QStringLiteral("vellomark: cannot open the window: ") + platforms.missing);
+        return EXIT_FAILURE;
+    }
+    if (!platforms.tried.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", platforms.tried);
         QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.*=false"));
     }
 #endif
     QApplication application(argc, argv);
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    if (choosePlatform) {
+    if (!platforms.tried.isEmpty()) {
         QLoggingCategory::setFilterRules(QString());
+        // The programs started from here (the desktop's opener, an office) choose their own.
+        if (askedPlatforms.isNull())
+            qunsetenv("QT_QPA_PLATFORM");
+        else
+            qputenv("QT_QPA_PLATFORM", askedPlatforms);
         if (QGuiApplication::platformName() == u"minimal") {
-            const QString display = qEnvironmentVariable("DISPLAY");
-            printLine(stderr, display.isEmpty()
-                                  ? QStringLiteral("vellomark: cannot open the window: there "
-                                                   "is no display (DISPLAY is not set)")
-                                  : QStringLiteral("vellomark: cannot open the "
-                                                   "window: the display \"%1\" "
-                                                   "cannot be reached")
-                                        .arg(display));
+            printLine(stderr,
+                      QStringLiteral("vellomark: cannot open the window: ") +
+                          unreachableDisplay(QString::fromLocal8Bit(askedPlatforms), environment));
             return EXIT_FAILURE;
         }
     }

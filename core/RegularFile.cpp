@@ -27,7 +27,7 @@ OpenedFile failedWithError(int error)
 {
     switch (error) {
     case ENOENT:
-        return failed(u"there is no such file (any more)"_s);
+        return failed(u"there is no such file"_s);
     case EACCES:
     case EPERM:
         return failed(u"Vellomark is not allowed to read it"_s);
@@ -92,7 +92,7 @@ OpenedFile openRegularFile(const QString& path, const QString& kind)
 #else
     const QFileInfo info(path);
     if (!info.exists())
-        return failed(u"there is no such file (any more)"_s);
+        return failed(u"there is no such file"_s);
     if (info.isDir())
         return failed(u"it is a folder, not a "_s + kind);
     if (!info.isFile())

@@ -2,6 +2,7 @@
 // --list, --export and mistakes, run as a person would run it.
 
 #include "app/CommandLine.h"
+#include "app/WindowPlatform.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,6 +121,10 @@ private slots:
             << QStringList{QStringLiteral("--export"), QStringLiteral("./7"),
                            QStringLiteral("out.potx")}
             << Action::Export << a << 0 << QStringLiteral("out.potx");
+        QTest::newRow("export of a number with a sign and spaces")
+            << QStringList{QStringLiteral("--export"), QStringLiteral(" +7 "),
+                           QStringLiteral("out.potx")}
+            << Action::Export << a << 7 << QStringLiteral("out.potx");
         QTest::newRow("slides for an export")
             << QStringList{QStringLiteral("--slides=4:3"), QStringLiteral("--export"),
                            QStringLiteral("2"), QStringLiteral("out.potx")}
@@ -227,6 +232,45 @@ private slots:
         QFile::remove(settings);
         QVERIFY2(run.exitCode == 0, run.err.constData());
         QVERIFY(packagePart(target, QStringLiteral("ppt/presentation.xml")).contains(slideSize));
+    }
+
+    // What is wrong is said in words that fit it: a number out of the range names the
+    // range and how to name a file instead; --export is given once.
+    void usageErrorTexts_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("text");
+        const auto outOfRange = [](const QString& given) {
+            return QStringLiteral("--export needs a background number from 1 to 39 or a picture "
+                                  "file, not \"%1\" (for a file called %1, write ./%1).")
+                .arg(given);
+        };
+        for (const QString& given :
+             {QStringLiteral("0"), QStringLiteral("40"), QStringLiteral("-1"),
+              QStringLiteral(" 70"), QStringLiteral("+0"), QStringLiteral("7.5"),
+              QStringLiteral("99999999999999999999")}) {
+            QTest::addRow("--export %s", qPrintable(given))
+                << QStringList{QStringLiteral("--export"), given, QStringLiteral("a.potx")}
+                << outOfRange(given);
+        }
+        QTest::newRow("--export twice")
+            << QStringList{QStringLiteral("--export"), QStringLiteral("1"),
+                           QStringLiteral("a.potx"),   QStringLiteral("--export"),
+                           QStringLiteral("2"),        QStringLiteral("b.potx")}
+            << QStringLiteral("--export is given once: --export PICTURE FILE makes one template.");
+        QTest::newRow("--export without its file")
+            << QStringList{QStringLiteral("--export"), QStringLiteral("1")}
+            << QStringLiteral("--export needs one file to write: --export PICTURE FILE.");
+    }
+
+    void usageErrorTexts()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, text);
+        const CommandLine commandLine =
+            parseCommandLine(QStringList{QStringLiteral("vellomark")} + arguments);
+        QCOMPARE(commandLine.action, Action::UsageError);
+        QCOMPARE(commandLine.text, text);
     }
 
     void listPrintsTheRows()
@@ -339,6 +383,20 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out.potx"))));
     }
 
+    // A picture file that is not there is told as such: not as one that went away.
+    void exportOfAPictureThatIsNotThere()
+    {
+        QTemporaryDir dir;
+        const Run run = runProgram(
+            {QStringLiteral("--export"), QStringLiteral("holiday.jpg"), QStringLiteral("out.potx")},
+            dir.path());
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err,
+                 QStringLiteral("vellomark: Cannot use the picture \"%1\": there is no such file\n")
+                     .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("holiday.jpg"))))
+                     .toLocal8Bit());
+    }
+
     // What cannot be written fails, saying why.
     void listIntoAFullDisk()
     {
@@ -362,6 +420,106 @@ private slots:
         QVERIFY2(run.err.endsWith("vellomark: cannot open the window: there is no display "
                                   "(DISPLAY is not set)\n"),
                  run.err.constData());
+#else
+        QSKIP("the window's platform is the system's own here");
+#endif
+    }
+
+    // The display servers' platforms are checked before Qt tries them; a list naming any
+    // other platform is Qt's to try as it is.
+    void windowPlatformsNeedTheirDisplay_data()
+    {
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("waylandDisplay");
+        QTest::addColumn<QByteArray>("tried");
+        QTest::addColumn<QString>("missing");
+        const QString noDisplay = QStringLiteral("there is no display (DISPLAY is not set)");
+        const QString noWayland =
+            QStringLiteral("there is no Wayland display (WAYLAND_DISPLAY is not set)");
+        QTest::newRow("the program's choice on X11")
+            << QString() << QStringLiteral(":0") << QString() << QByteArray("xcb;wayland;minimal")
+            << QString();
+        QTest::newRow("the program's choice without a display")
+            << QString() << QString() << QString() << QByteArray() << noDisplay;
+        QTest::newRow("xcb without a display")
+            << QStringLiteral("xcb") << QString() << QString() << QByteArray() << noDisplay;
+        QTest::newRow("xcb with options, in capitals, without a display")
+            << QStringLiteral("XCB:nograb") << QString() << QString() << QByteArray() << noDisplay;
+        QTest::newRow("xcb without a display in a Wayland session")
+            << QStringLiteral("xcb") << QString() << QStringLiteral("wayland-0") << QByteArray()
+            << noDisplay;
+        QTest::newRow("xcb with a display") << QStringLiteral("xcb") << QStringLiteral(":1")
+                                            << QString() << QByteArray("xcb;minimal") << QString();
+        QTest::newRow("wayland without a Wayland display")
+            << QStringLiteral("wayland") << QStringLiteral(":0") << QString() << QByteArray()
+            << noWayland;
+        QTest::newRow("wayland-egl with a Wayland display")
+            << QStringLiteral("wayland-egl") << QString() << QStringLiteral("wayland-1")
+            << QByteArray("wayland-egl;minimal") << QString();
+        QTest::newRow("Wayland, else X11, with X11 only")
+            << QStringLiteral("wayland;xcb") << QStringLiteral(":0") << QString()
+            << QByteArray("wayland;xcb;minimal") << QString();
+        QTest::newRow("Wayland, else X11, with neither")
+            << QStringLiteral("wayland;xcb") << QString() << QString() << QByteArray() << noWayland;
+        QTest::newRow("offscreen")
+            << QStringLiteral("offscreen") << QString() << QString() << QByteArray() << QString();
+        QTest::newRow("xcb, else vnc")
+            << QStringLiteral("xcb;vnc") << QString() << QString() << QByteArray() << QString();
+    }
+
+    void windowPlatformsNeedTheirDisplay()
+    {
+        QFETCH(QString, asked);
+        QFETCH(QString, display);
+        QFETCH(QString, waylandDisplay);
+        QFETCH(QByteArray, tried);
+        QFETCH(QString, missing);
+        const auto environment = [&](const char* name) {
+            return qstrcmp(name, "DISPLAY") == 0           ? display
+                   : qstrcmp(name, "WAYLAND_DISPLAY") == 0 ? waylandDisplay
+                                                           : QString();
+        };
+        const WindowPlatforms platforms = windowPlatforms(asked, environment);
+        QCOMPARE(platforms.tried, tried);
+        QCOMPARE(platforms.missing, missing);
+    }
+
+    // A platform asked for by name that cannot open the window is told in one line too, and
+    // the program ends with 1, not with Qt's abort.
+    void noDisplayForTheAskedPlatform_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("xcb") << QStringLiteral("xcb") << QString()
+                             << QByteArray("there is no display (DISPLAY is not set)");
+        QTest::newRow("xcb, else wayland")
+            << QStringLiteral("xcb;wayland") << QString()
+            << QByteArray("there is no display (DISPLAY is not set)");
+        QTest::newRow("wayland") << QStringLiteral("wayland") << QString()
+                                 << QByteArray(
+                                        "there is no Wayland display (WAYLAND_DISPLAY is not set)");
+        QTest::newRow("xcb, with a display that is not there")
+            << QStringLiteral("xcb") << QStringLiteral(":77")
+            << QByteArray("the display \":77\" cannot be reached");
+    }
+
+    void noDisplayForTheAskedPlatform()
+    {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+        QFETCH(QString, platform);
+        QFETCH(QString, display);
+        QFETCH(QByteArray, line);
+        const Run run = runProgram({}, {},
+                                   {{QStringLiteral("DISPLAY"), display},
+                                    {QStringLiteral("WAYLAND_DISPLAY"), QString()},
+                                    { QStringLiteral("QT_QPA_PLATFORM"),
+                                      platform }});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.endsWith(QByteArray("vellomark: cannot open the window: " + line + "\n")),
+                 run.err.constData());
+        QVERIFY2(!run.err.contains("plugin"), run.err.constData());
 #else
         QSKIP("the window's platform is the system's own here");
 #endif

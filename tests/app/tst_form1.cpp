@@ -28,7 +28,10 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -71,6 +74,24 @@ public:
     int failingMember = -1;
 };
 
+// A desktop opening that fails when the test says so.
+class LaterOpening final : public presentation::DesktopOpening
+{
+public:
+    void whenFailed(std::function<void(const std::string& why)> told) override
+    {
+        m_told = std::move(told);
+    }
+    void fail(const std::string& why)
+    {
+        if (m_told)
+            m_told(why);
+    }
+
+private:
+    std::function<void(const std::string&)> m_told;
+};
+
 struct Fixture
 {
     explicit Fixture(std::unique_ptr<SkinEngine> engine = nullptr)
@@ -92,6 +113,11 @@ struct Fixture
         };
         environment.refusePicture = [this](const QString& why) {
             refusals << why;
+        };
+        environment.tellFailure = [this](const QString& what) {
+            failures << what;
+            // What the line over the preview says while the box is up.
+            linesWithFailures << form->findChild<QLabel*>(QStringLiteral("StatusLine"))->text();
         };
         form = std::make_unique<Form1>(std::move(environment));
     }
@@ -120,6 +146,8 @@ struct Fixture
     Settings settings;
     QStringList messages;
     QStringList refusals;
+    QStringList failures;
+    QStringList linesWithFailures;
     int programEnds = 0;
     int unloads = 0;
     std::unique_ptr<Form1> form;
@@ -199,8 +227,9 @@ private slots:
     }
 
     // The list has the keyboard when the window opens, its first row current but not
-    // chosen; Tab goes to the bars, the controls beside the label and the button, each
-    // with a mark that shows where the keyboard is. The hidden text box takes none of it.
+    // chosen; Tab goes on as a person reads the window: the controls beside the label, the
+    // preview's bars and the button, each with a mark that shows where the keyboard is, and
+    // Shift+Tab goes back the same way. The hidden text box takes none of it.
     void keyboardStartsInTheList()
     {
         Fixture f;
@@ -218,12 +247,12 @@ private slots:
 
         auto* mark = namedControl<QWidget>(form, "FocusMark");
         // The two shape buttons are one stop, as radio buttons are: the chosen one.
-        const QList<QWidget*> order{c.VScroll1,
-                                    c.HScroll1,
-                                    namedControl<QWidget>(form, "StandardSlides"),
+        const QList<QWidget*> order{namedControl<QWidget>(form, "StandardSlides"),
                                     namedControl<QWidget>(form, "WholeSlide"),
                                     namedControl<QWidget>(form, "OwnPicture"),
                                     namedControl<QWidget>(form, "ColoursFromPicture"),
+                                    c.VScroll1,
+                                    c.HScroll1,
                                     c.PushButton1,
                                     c.ListView1};
         for (QWidget* next : order) {
@@ -233,6 +262,36 @@ private slots:
             QVERIFY(mark->geometry().contains(
                 QRect(next->mapTo(&form, QPoint(0, 0)), next->size()).adjusted(1, 1, -1, -1)));
         }
+        for (qsizetype i = order.size() - 2; i >= -1; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget(), i >= 0 ? order[i] : c.ListView1);
+        }
+    }
+
+    // The mark goes with the control that has the keyboard when the control moves: showing
+    // the name of a pasted picture moves the buttons beside the label to the right.
+    void focusMarkFollowsAMovingControl()
+    {
+        Fixture f;
+        Form1& form = *f.form;
+        form.Form_Load();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* shape = namedControl<QWidget>(form, "StandardSlides");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), shape);
+        const QPoint before = shape->mapTo(&form, QPoint(0, 0));
+
+        QVERIFY(form.pastePicture(quarters(QSize(900, 600)), QStringLiteral("the pasted picture")));
+        QCoreApplication::processEvents();
+        const QRect now(shape->mapTo(&form, QPoint(0, 0)), shape->size());
+        QVERIFY(now.left() > before.x()); // it did move
+        auto* mark = namedControl<QWidget>(form, "FocusMark");
+        QVERIFY(mark->isVisible());
+        QVERIFY(mark->geometry().contains(now.adjusted(1, 1, -1, -1)));
+        auto* name = namedControl<QWidget>(form, "PictureName");
+        QVERIFY(
+            !mark->geometry().intersects(QRect(name->mapTo(&form, QPoint(0, 0)), name->size())));
     }
 
     // Coming into the list makes no click; moving on with the keyboard chooses the row.
@@ -509,6 +568,62 @@ private slots:
             QVERIFY2(!strip.intersects(control->geometry()), qPrintable(control->objectName()));
     }
 
+    // The words beside the label stand on the line "Preview" stands on: the name of the
+    // person's picture, the buttons' texts and the check box's. Measured in what the window
+    // draws, by the lowest row of ink of words without descenders.
+    void slideControlsStandOnTheLabelsLine()
+    {
+        Fixture f;
+        Form1& form = *f.form;
+        form.Form_Load();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(form.pastePicture(quarters(QSize(900, 600)), QStringLiteral("Sunset")));
+        QCoreApplication::processEvents();
+        const QImage drawn = form.grab().toImage();
+        // The lowest row with ink in `area` (in the window's pixels), or -1.
+        const auto lowestInk = [&](const QRect& area) {
+            for (int y = area.bottom(); y >= area.top(); --y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    if (qGray(drawn.pixel(x, y)) < 100)
+                        return y;
+                }
+            }
+            return -1;
+        };
+        const auto inForm = [&](const QWidget* widget, const QRect& area) {
+            return QRect(widget->mapTo(&form, area.topLeft()), area.size());
+        };
+        // The first words of a text centred in the widget, away from its frame.
+        const auto centredText = [&](const QWidget* widget, const QString& text,
+                                     const QString& words) {
+            const QFontMetrics metrics = widget->fontMetrics();
+            return inForm(widget, QRect((widget->width() - metrics.horizontalAdvance(text)) / 2, 2,
+                                        metrics.horizontalAdvance(words), widget->height() - 4));
+        };
+        const int line = lowestInk(inForm(controls(form).Label1, controls(form).Label1->rect()));
+        QVERIFY(line > 0);
+
+        auto* name = namedControl<QLabel>(form, "PictureName");
+        QCOMPARE(lowestInk(inForm(name, name->rect())), line);
+        for (const char* button : {"StandardSlides", "WidescreenSlides", "OwnPicture"}) {
+            auto* control = namedControl<QToolButton>(form, button);
+            QCOMPARE(lowestInk(centredText(control, control->text(),
+                                           control->text().section(u' ', 0, 1))),
+                     line);
+        }
+        auto* colours = namedControl<QCheckBox>(form, "ColoursFromPicture");
+        QStyleOptionButton option;
+        option.initFrom(colours);
+        const QRect words =
+            colours->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, colours);
+        QCOMPARE(lowestInk(inForm(colours, QRect(words.left(), 0,
+                                                 colours->fontMetrics().horizontalAdvance(
+                                                     QStringLiteral("Colours")),
+                                                 colours->height()))),
+                 line);
+    }
+
     // Each shape shows the background's rendition for it, and the choice is remembered.
     void slideShapeShowsItsRendition()
     {
@@ -734,6 +849,51 @@ private slots:
                                 "there."));
     }
 
+    // A template saved and handed to the desktop: the line says where it went, and once no
+    // application opened it, says that too, with what to do, before the box tells why; never
+    // that it opens.
+    void savedTemplateNoApplicationOpened()
+    {
+        Fixture f;
+        f.form->Form_Load();
+        auto opening = std::make_shared<LaterOpening>();
+        const QString file = QDir::toNativeSeparators(
+            QStringLiteral("/home/anna/Documents/Vellomark/Vellomark Template.potx"));
+        f.presenter.create = [] {
+            return std::make_shared<RecApplication>(std::make_shared<Journal>());
+        };
+        f.presenter.deliver = [&] {
+            presentation::Delivery delivery{presentation::Delivery::Result::Saved,
+                                            "Vellomark's built-in engine"};
+            delivery.file = file.toStdString();
+            delivery.opening = opening;
+            return delivery;
+        };
+        controls(*f.form).PushButton1->click();
+        auto* status = namedControl<QLabel>(*f.form, "StatusLine");
+        QVERIFY(!status->isHidden());
+        QCOMPARE(status->text(), QStringLiteral("Saved %1; opening it in your presentation "
+                                                "application.")
+                                     .arg(file));
+        QVERIFY(f.failures.isEmpty());
+
+        const QString why =
+            QStringLiteral("Cannot open the template \"%1\": xdg-open ended with exit status 3 (no "
+                           "application was found for it)")
+                .arg(file);
+        opening->fail(why.toStdString());
+        QCOMPARE(f.failures, QStringList{why}); // the box's words as they were
+        const QString line =
+            QStringLiteral("Saved %1. No application opened it: open it from your presentation "
+                           "application, or install one that opens .potx files, such as "
+                           "LibreOffice Impress.")
+                .arg(file);
+        QCOMPARE(f.linesWithFailures, QStringList{line});
+        QCOMPARE(status->text(), line);
+        QVERIFY(!status->isHidden());
+        QVERIFY(f.reporter.reports.isEmpty());
+    }
+
     // On a screen too small for it the window keeps its title bar and its button on the
     // screen: the preview gives up height.
     void placementOnTheScreen_data()
@@ -932,6 +1092,80 @@ private slots:
         QCOMPARE(filters, QStringList{picture::pictureNameFilter()});
         QVERIFY(filters[0].contains(QStringLiteral("*.jpg")));
         QVERIFY(filters[0].contains(QStringLiteral("*.png")));
+    }
+
+    // The dialog opens in the folder a picture was last taken from, else in the Pictures
+    // folder, else in the home folder, with no name typed in; the folder used is remembered.
+    void dialogStartsWhereThePicturesAre_data()
+    {
+        QTest::addColumn<QStringList>("folders"); // made under the home folder
+        QTest::addColumn<QString>("remembered");  // under the home folder; empty: none
+        QTest::addColumn<QString>("start");       // under the home folder
+        QTest::newRow("no Pictures folder: home") << QStringList{} << QString() << QString();
+        QTest::newRow("the Pictures folder")
+            << QStringList{QStringLiteral("Pictures")} << QString() << QStringLiteral("Pictures");
+        QTest::newRow("the folder used last")
+            << QStringList{QStringLiteral("Pictures"), QStringLiteral("Photos/2024")}
+            << QStringLiteral("Photos/2024") << QStringLiteral("Photos/2024");
+        QTest::newRow("the folder used last has gone")
+            << QStringList{QStringLiteral("Pictures")} << QStringLiteral("Photos/2024")
+            << QStringLiteral("Pictures");
+    }
+
+    void dialogStartsWhereThePicturesAre()
+    {
+        QFETCH(QStringList, folders);
+        QFETCH(QString, remembered);
+        QFETCH(QString, start);
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qunsetenv("XDG_CONFIG_HOME"); // no user-dirs.dirs names another Pictures folder
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            if (oldConfig.isNull())
+                qunsetenv("XDG_CONFIG_HOME");
+            else
+                qputenv("XDG_CONFIG_HOME", oldConfig);
+        });
+        for (const QString& folder : folders + QStringList{QStringLiteral("Downloads")})
+            QVERIFY(QDir(home.path()).mkpath(folder));
+        // The picture the person takes, from a folder of its own.
+        QFile photo(home.filePath(QStringLiteral("Downloads/beach.png")));
+        QVERIFY(photo.open(QIODevice::WriteOnly));
+        photo.write(encoded(quarters(QSize(320, 240)), "PNG"));
+        photo.close();
+
+        Fixture f;
+        if (!remembered.isEmpty())
+            f.settings.rememberPictureFolder(home.filePath(remembered));
+        f.form->Form_Load();
+        f.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+
+        QString shownFolder;
+        QString typedName;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            answer.stop();
+            shownFolder = dialog->directory().absolutePath();
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            typedName = name ? name->text() : QStringLiteral("(no name field)");
+            dialog->setDirectory(home.filePath(QStringLiteral("Downloads")));
+            dialog->selectFile(photo.fileName());
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        answer.start(10);
+        QTest::keyClick(f.form.get(), Qt::Key_O, Qt::ControlModifier);
+        QTRY_VERIFY(!answer.isActive());
+        QTRY_COMPARE(controls(*f.form).Picture1->picture().size(), QSize(320, 240));
+        QCOMPARE(shownFolder, QDir(home.filePath(start)).absolutePath());
+        QCOMPARE(typedName, QString());
+        QCOMPARE(f.settings.pictureFolder(), home.filePath(QStringLiteral("Downloads")));
     }
 
     // The button makes the template from the person's picture as the preview shows it.

@@ -40,6 +40,18 @@ private slots:
         QCOMPARE(next.previewView(), PreviewView::WholeSlide);
     }
 
+    // The folder a picture was last taken from is kept for the next run's dialog.
+    void pictureFolderIsRemembered()
+    {
+        QCOMPARE(Settings(file()).pictureFolder(), QString());
+        {
+            Settings settings(file());
+            settings.rememberPictureFolder(QStringLiteral("/home/anna/Photos/2024"));
+            QCOMPARE(settings.pictureFolder(), QStringLiteral("/home/anna/Photos/2024"));
+        }
+        QCOMPARE(Settings(file()).pictureFolder(), QStringLiteral("/home/anna/Photos/2024"));
+    }
+
     void commandLineHoldsForOneRun()
     {
         {

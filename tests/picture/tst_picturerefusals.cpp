@@ -210,7 +210,7 @@ void PictureRefusalsTest::refused_data()
 
     // Not a file that can be read.
     QTest::newRow("gone before it was read")
-        << Source::Missing << QByteArray("x") << u"there is no such file (any more)"_s;
+        << Source::Missing << QByteArray("x") << u"there is no such file"_s;
     QTest::newRow("a folder") << Source::Folder << QByteArray()
                               << u"it is a folder, not a picture file"_s;
     QTest::newRow("a link to a folder")

@@ -27,6 +27,10 @@ public:
             throw presentation::AutomationError("Cannot create the stub application");
         return create();
     }
+    presentation::Delivery takeDelivery() override
+    {
+        return deliver ? deliver() : Presenter::takeDelivery();
+    }
 
     bool installed = true;
     bool presenceThrows = false;
@@ -35,6 +39,8 @@ public:
     std::string nameText = "stub";
     std::string applicationNameText = "PowerPoint";
     std::function<std::shared_ptr<presentation::Application>()> create;
+    // What became of the presentation; else the application shows it.
+    std::function<presentation::Delivery()> deliver;
 };
 
 } // namespace vellomark::testing
