@@ -1,18 +1,20 @@
-// Deriving a background picture's theme (colour scheme, text colours, panels) for the
-// program's two layouts: for the largest picture the program uses (2933 x 1650, a busy
-// photo, where every text area needs a panel) and for built-in backgrounds; with the
-// largest picture's two costly steps, its palette and the blocks under its text areas,
-// on their own. The target is a median of at most 10 ms for the whole theme.
+// Designing a template from its picture (the colour scheme, the text colours, the title
+// slide's block and panel, the treatment of the layouts with body text) and rendering the
+// layouts' calm rendering of it: for the largest picture the program uses (2933 x 1650, a
+// busy photo that needs a scrim and a panel) in both shapes, and for built-in backgrounds;
+// with the costly steps on their own. A click on a background must stay within 100 ms to
+// the written template, and a photograph's treatment within 60 ms.
 
 #include "tests/theme/ThemePictures.h"
 #include "theme/Palette.h"
-#include "theme/PictureTheme.h"
-#include "theme/Readability.h"
+#include "theme/PixelMeasures.h"
+#include "theme/TemplateTheme.h"
 
 #include <QDir>
 #include <QImage>
 #include <benchmark/benchmark.h>
 
+using namespace vellomark;
 using namespace vellomark::theme;
 
 namespace {
@@ -30,41 +32,57 @@ QImage background(const char* file)
     return picture.convertToFormat(QImage::Format_RGB32);
 }
 
-void themeOf(benchmark::State& state, const QImage& picture)
+void designOf(benchmark::State& state, const QImage& picture, SlideShape shape)
 {
     if (picture.isNull()) {
         state.SkipWithError("no picture");
         return;
     }
-    const std::vector<TextArea> areas = slideTextAreas();
-    int panels = 0;
+    TemplateTheme theme;
     for (auto _ : state) {
-        const PictureTheme theme = deriveTheme(picture, areas);
+        theme = deriveTemplateTheme(picture, shape);
         benchmark::DoNotOptimize(theme.scheme);
-        panels = int(std::count_if(theme.areas.begin(), theme.areas.end(),
-                                   [](const AreaStyle& style) { return style.panel.has_value(); }));
     }
-    state.counters["panels"] = panels;
+    state.counters["panel"] = theme.titlePanel ? 1 : 0;
+    state.counters["treatment"] = int(theme.treatment);
     state.counters["megapixels"] = picture.width() * double(picture.height()) / 1e6;
 }
 
 void largestBusyPhoto(benchmark::State& state)
 {
-    themeOf(state, largestPicture());
+    designOf(state, largestPicture(), SlideShape::Widescreen);
+}
+
+void largestBusyPhotoStandard(benchmark::State& state)
+{
+    designOf(state, largestPicture().copy(366, 0, 2200, 1650), SlideShape::Standard);
 }
 
 void builtIn15ShadeOfRainbow(benchmark::State& state)
 {
     // The largest built-in background, 1280 x 1024.
     static const QImage picture = background("15-shade-of-rainbow.jpg");
-    themeOf(state, picture);
+    designOf(state, picture, SlideShape::Standard);
 }
 
 void builtIn01AzureBurst(benchmark::State& state)
 {
     // The one the program shows first, 720 x 540.
     static const QImage picture = background("01-azure-burst.jpg");
-    themeOf(state, picture);
+    designOf(state, picture, SlideShape::Standard);
+}
+
+void largestTreatment(benchmark::State& state)
+{
+    const TemplateTheme theme = deriveTemplateTheme(largestPicture(), SlideShape::Widescreen);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(contentBackdrop(largestPicture(), theme));
+}
+
+void largestMeasuredSlide(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(measuredSlide(largestPicture()));
 }
 
 void largestPalette(benchmark::State& state)
@@ -73,14 +91,11 @@ void largestPalette(benchmark::State& state)
         benchmark::DoNotOptimize(extractPalette(largestPicture()));
 }
 
-void largestBlocks(benchmark::State& state)
+void largestBusyness(benchmark::State& state)
 {
-    std::vector<QRectF> frames;
-    for (const TextArea& area : slideTextAreas())
-        frames.push_back(area.frame);
+    const QImage measured = measuredSlide(largestPicture());
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            measureBlocks(largestPicture(), frames, blockSideFor(largestPicture().height())));
+        benchmark::DoNotOptimize(busyness(measured, {0.07, 0.235, 0.86, 0.64}));
 }
 
 void median(benchmark::internal::Benchmark* benchmark)
@@ -89,10 +104,13 @@ void median(benchmark::internal::Benchmark* benchmark)
 }
 
 BENCHMARK(largestBusyPhoto)->Apply(median);
+BENCHMARK(largestBusyPhotoStandard)->Apply(median);
 BENCHMARK(builtIn15ShadeOfRainbow)->Apply(median);
 BENCHMARK(builtIn01AzureBurst)->Apply(median);
+BENCHMARK(largestTreatment)->Apply(median);
+BENCHMARK(largestMeasuredSlide)->Apply(median);
 BENCHMARK(largestPalette)->Apply(median);
-BENCHMARK(largestBlocks)->Apply(median);
+BENCHMARK(largestBusyness)->Apply(median);
 
 } // namespace
 

@@ -20,7 +20,7 @@ echo "== Click to template file with the built-in engine (target: median <= 100 
 "$build/bench/bench_builder"
 echo "== A person's own picture fitted to the slide (target: median <= 150 ms for the JPEG, <= 300 ms for the HEIC)"
 "$build/bench/bench_picture"
-echo "== Theme of a picture (target: median <= 10 ms)"
+echo "== Design of a picture (the click on a background stays within 100 ms; a photo's treatment within 60 ms)"
 "$build/bench/bench_theme"
 echo "== Built-in engine parts (target: choosePhotoFormat and photoToTemplate well under 300 ms)"
 "$build/bench/builtin/bench_builtin"

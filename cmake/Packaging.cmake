@@ -22,12 +22,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Qt 6 Core, Gui and Widgets, libdeflate, the C and C++ run-time. Named here is what the
 # program uses without linking it: libzip, which the built-in engine loads at run time,
 # libheif, which reads HEIC photos when one is opened, Qt's plugins for WebP and TIFF,
-# Arial's metric twin for the window's fonts and xdg-open for handing templates to the
-# desktop. On Debian 12 the xcb and offscreen platform plugins and the JPEG and ICO
+# Arial's metric twin for the window's fonts, Calibri's and Cambria's (Carlito, Caladea)
+# for the templates' type in the whole-slide view, and xdg-open for handing templates to
+# the desktop. On Debian 12 the xcb and offscreen platform plugins and the JPEG and ICO
 # readers come with libqt6gui6 (qt6-qpa-plugins holds only others).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libzip${VELLOMARK_ZIP_LIBRARY_VERSION}, libheif1, qt6-image-formats-plugins, fonts-liberation2, xdg-utils")
+    "libzip${VELLOMARK_ZIP_LIBRARY_VERSION}, libheif1, qt6-image-formats-plugins, fonts-liberation2, fonts-crosextra-carlito, fonts-crosextra-caladea, xdg-utils")
 # The program runs without LibreOffice; with it, it can drive Impress.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libreoffice-impress")
 # The LibreOffice module links the office's own UNO libraries. It is loaded only when

@@ -52,6 +52,7 @@ suggests=$(dpkg-deb --field "$deb" Suggests)
 echo "Depends: $depends"
 echo "Suggests: $suggests"
 for package in libqt6core6 libqt6gui6 libqt6widgets6 libzip4 libdeflate0 fonts-liberation2 \
+    fonts-crosextra-carlito fonts-crosextra-caladea \
     xdg-utils; do
     echo "$depends" | grep -Eq "(^|, )$package( |,|$)" || fail "Depends lacks $package"
 done
