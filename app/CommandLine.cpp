@@ -35,13 +35,18 @@ struct Options
         QStringLiteral("How the preview shows the picture: actual-size (scrolled and dragged) or "
                        "whole-slide. Without it, the view last chosen in the window."),
         QStringLiteral("view")};
-    const QCommandLineOption colours{
-        QStringLiteral("colours"),
-        QStringLiteral("Where the template's colours come from: picture (a scheme drawn from the "
-                       "picture, with text kept readable on it) or plain (the presentation "
-                       "application's own). Without it, the choice last made in the window (at "
-                       "first picture)."),
-        QStringLiteral("source")};
+    const QCommandLineOption design{
+        QStringLiteral("design"),
+        QStringLiteral("The template's design: picture (designed from the picture: its colours, "
+                       "type that reads on it, a calmer rendering of it behind body text, a full "
+                       "set of layouts) or plain (the picture on every slide, with the "
+                       "presentation application's own colours, fonts and layouts). Without it, "
+                       "the choice last made in the window (at first picture)."),
+        QStringLiteral("design")};
+    // Its name before it designed more than the colours.
+    const QCommandLineOption colours{QStringLiteral("colours"),
+                                     QStringLiteral("The same as --design."),
+                                     QStringLiteral("design")};
     const QCommandLineOption list{QStringLiteral("list"),
                                   QStringLiteral("Prints the 39 backgrounds, one a line.")};
     const QCommandLineOption exportOption{
@@ -58,7 +63,8 @@ Options::Options()
         QStringLiteral("Turns one of 39 built-in background pictures, or a picture of your "
                        "own, into a presentation template.\nWithout options the window opens, "
                        "showing the picture FILE when one is given."));
-    parser.addOptions({help, version, presenter, slides, view, colours, list, exportOption});
+    parser.addOptions(
+        {help, version, presenter, slides, view, design, colours, list, exportOption});
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QStringLiteral("The picture the window opens with, or the template file that --export "
@@ -116,11 +122,16 @@ CommandLine parseCommandLine(const QStringList& arguments)
             return usageError(QStringLiteral("Unknown slide shape \"%1\": choose 4:3 or 16:9.")
                                   .arg(parser.value(options.slides)));
     }
-    if (parser.isSet(options.colours)) {
-        result.coloursFromPicture = coloursNamed(parser.value(options.colours));
-        if (!result.coloursFromPicture)
-            return usageError(QStringLiteral("Unknown colours \"%1\": choose picture or plain.")
-                                  .arg(parser.value(options.colours)));
+    for (const QCommandLineOption* option : {&options.design, &options.colours}) {
+        if (!parser.isSet(*option))
+            continue;
+        const std::optional<bool> fromPicture = coloursNamed(parser.value(*option));
+        if (!fromPicture)
+            return usageError(QStringLiteral("Unknown design \"%1\": choose picture or plain.")
+                                  .arg(parser.value(*option)));
+        if (result.coloursFromPicture && *result.coloursFromPicture != *fromPicture)
+            return usageError(QStringLiteral("--design and --colours ask for different designs."));
+        result.coloursFromPicture = fromPicture;
     }
     if (parser.isSet(options.view)) {
         result.previewView = previewViewNamed(parser.value(options.view));

@@ -376,7 +376,7 @@ void Form1::createSlideControls()
     fillHeight(m_ownPicture);
     layout->addWidget(m_ownPicture);
 
-    m_colours = new QCheckBox(QStringLiteral("Colours from the picture"), m_slideControls);
+    m_colours = new QCheckBox(QStringLiteral("Design from the picture"), m_slideControls);
     m_colours->setObjectName(QStringLiteral("ColoursFromPicture"));
     m_colours->setChecked(m_environment.settings->coloursFromPicture());
     fillHeight(m_colours);
@@ -516,8 +516,9 @@ void Form1::describeControls()
                        "a picture on the window or paste one (Ctrl+V)"));
     m_colours->setAccessibleName(m_colours->text());
     m_colours->setToolTip(QStringLiteral(
-        "Give the template colours drawn from the picture, with its text kept readable on it; "
-        "off, the presentation application's own colours"));
+        "Design the template from the picture: its colours, type that reads on it, a calmer "
+        "rendering of it behind body text and a full set of layouts; off, the picture on every "
+        "slide with the presentation application's own colours, fonts and layouts"));
     PushButton1->setAccessibleName(PushButton1->text());
     PushButton1->setAccessibleDescription(QStringLiteral(
         "Makes a new presentation whose slide master carries the background in the preview"));

@@ -8,6 +8,8 @@ namespace {
 
 const QString kSlideShapeKey = QStringLiteral("slides/shape");
 const QString kPreviewViewKey = QStringLiteral("preview/view");
+const QString kDesignKey = QStringLiteral("slides/design");
+// Where the choice was kept before it designed the whole template.
 const QString kColoursKey = QStringLiteral("slides/colours");
 const QString kPictureFolderKey = QStringLiteral("pictures/folder");
 
@@ -67,7 +69,8 @@ void Settings::load()
         slideShapeNamed(m_store->value(kSlideShapeKey).toString()).value_or(kDefaultSlideShape);
     m_previewView = previewViewNamed(m_store->value(kPreviewViewKey).toString())
                         .value_or(PreviewView::ActualSize);
-    m_coloursFromPicture = coloursNamed(m_store->value(kColoursKey).toString()).value_or(true);
+    const QString design = m_store->value(kDesignKey, m_store->value(kColoursKey)).toString();
+    m_coloursFromPicture = coloursNamed(design).value_or(true);
     m_pictureFolder = m_store->value(kPictureFolderKey).toString();
 }
 
@@ -89,7 +92,7 @@ void Settings::chooseColoursFromPicture(bool fromPicture)
 {
     m_coloursFromPicture = fromPicture;
     if (m_store)
-        m_store->setValue(kColoursKey, coloursName(fromPicture));
+        m_store->setValue(kDesignKey, coloursName(fromPicture));
 }
 
 void Settings::choosePreviewView(PreviewView view)

@@ -11,7 +11,8 @@ class QSettings;
 
 namespace vellomark {
 
-// "picture" or "plain", as the command line names where the colours come from.
+// "picture" or "plain", as the command line names the template's design: from the picture,
+// or the presentation application's own (the picture on every slide, nothing more).
 QString coloursName(bool fromPicture);
 std::optional<bool> coloursNamed(const QString& name);
 
@@ -43,7 +44,8 @@ public:
     PreviewView previewView() const { return m_previewView; }
     void choosePreviewView(PreviewView view);
 
-    // Colours from the picture (on at first), or the presentation application's own.
+    // The template designed from the picture (on at first: its colours, type, layouts and a
+    // calmer rendering of it behind body text), or the application's own with the picture.
     bool coloursFromPicture() const { return m_coloursFromPicture; }
     void chooseColoursFromPicture(bool fromPicture);
 

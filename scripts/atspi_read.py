@@ -27,7 +27,7 @@ SLIDE_CONTROLS = (
     ("16:9 slides", False),
     ("Whole slide", False),
     ("Your own picture", None),
-    ("Colours from the picture", True),
+    ("Design from the picture", True),
 )
 
 problems = []

@@ -159,6 +159,42 @@ private slots:
         }
     }
 
+    // --design picks the template's design; --colours, its older name, says the same.
+    void design_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("design"); // 1 from the picture, 0 plain, -1 not given, -2 refused
+        QTest::newRow("not given") << QStringList{} << -1;
+        QTest::newRow("picture") << QStringList{QStringLiteral("--design=picture")} << 1;
+        QTest::newRow("plain") << QStringList{QStringLiteral("--design"), QStringLiteral("plain")}
+                               << 0;
+        QTest::newRow("the older name") << QStringList{QStringLiteral("--colours=plain")} << 0;
+        QTest::newRow("both alike")
+            << QStringList{QStringLiteral("--colours=plain"), QStringLiteral("--design=plain")}
+            << 0;
+        QTest::newRow("both at odds")
+            << QStringList{QStringLiteral("--colours=plain"), QStringLiteral("--design=picture")}
+            << -2;
+        QTest::newRow("unknown") << QStringList{QStringLiteral("--design=fancy")} << -2;
+    }
+
+    void design()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, design);
+        const CommandLine commandLine =
+            parseCommandLine(QStringList{QStringLiteral("vellomark")} + arguments);
+        if (design == -2) {
+            QCOMPARE(commandLine.action, Action::UsageError);
+            QVERIFY(commandLine.text.contains(QStringLiteral("design")));
+            return;
+        }
+        QCOMPARE(commandLine.action, Action::Window);
+        QCOMPARE(commandLine.coloursFromPicture.has_value(), design >= 0);
+        if (design >= 0)
+            QCOMPARE(*commandLine.coloursFromPicture, design == 1);
+    }
+
     void parse()
     {
         QFETCH(QStringList, arguments);

@@ -153,6 +153,17 @@ struct Fixture
     std::unique_ptr<Form1> form;
 };
 
+// The file dialog the window opened, once it shows: found among the top-level windows,
+// whether or not it has become the active modal one yet.
+QFileDialog* shownFileDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class Form1Test : public QObject
@@ -617,9 +628,10 @@ private slots:
         option.initFrom(colours);
         const QRect words =
             colours->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, colours);
+        // Its first letters, which reach no lower than the line ("Desi" of "Design").
         QCOMPARE(lowestInk(inForm(colours, QRect(words.left(), 0,
                                                  colours->fontMetrics().horizontalAdvance(
-                                                     QStringLiteral("Colours")),
+                                                     colours->text().left(4)),
                                                  colours->height()))),
                  line);
     }
@@ -1077,7 +1089,7 @@ private slots:
         // The button answers its shortcut as a click a moment later.
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QFileDialog* dialog = shownFileDialog();
             if (!dialog)
                 return;
             answer.stop();
@@ -1148,7 +1160,7 @@ private slots:
         QString typedName;
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QFileDialog* dialog = shownFileDialog();
             if (!dialog)
                 return;
             answer.stop();

@@ -52,6 +52,25 @@ private slots:
         QCOMPARE(Settings(file()).pictureFolder(), QStringLiteral("/home/anna/Photos/2024"));
     }
 
+    // The design is remembered; a choice kept before the design went beyond the colours
+    // still counts.
+    void designIsRemembered()
+    {
+        QVERIFY(Settings(file()).coloursFromPicture());
+        {
+            QSettings raw(file(), QSettings::IniFormat);
+            raw.setValue(QStringLiteral("slides/colours"), QStringLiteral("plain"));
+        }
+        QVERIFY(!Settings(file()).coloursFromPicture());
+        {
+            Settings settings(file());
+            settings.chooseColoursFromPicture(true);
+        }
+        QVERIFY(Settings(file()).coloursFromPicture());
+        QCOMPARE(QSettings(file(), QSettings::IniFormat).value(QStringLiteral("slides/design")),
+                 QVariant(QStringLiteral("picture")));
+    }
+
     void commandLineHoldsForOneRun()
     {
         {
