@@ -1,7 +1,7 @@
 #include "app/ShownDesign.h"
 
 #include "app/Settings.h"
-#include "app/TitleSlideSample.h"
+#include "app/SlideSamples.h"
 #include "preview/PreviewPane.h"
 
 namespace vellomark {
@@ -39,7 +39,7 @@ void ShownDesign::showInWholeSlideView()
     if (m_pane.view() != PreviewView::WholeSlide)
         return;
     const std::shared_ptr<const TemplateDesign> design = current();
-    m_pane.showDesign(design->picture, titleSlideSample(design->look ? &*design->look : nullptr));
+    m_pane.showDesign(titleSlideOf(*design), contentSlideOf(*design));
 }
 
 } // namespace vellomark

@@ -189,10 +189,9 @@ bool PreviewPane::wheel(const QWheelEvent& event)
     return true;
 }
 
-void PreviewPane::showDesign(const QImage& slidePicture, std::vector<SampleText> samples)
+void PreviewPane::showDesign(SlideSample title, SlideSample content)
 {
-    m_controls.wholeSlide.showSlide(slidePicture, m_shape);
-    m_controls.wholeSlide.showSampleText(std::move(samples));
+    m_controls.wholeSlide.showSlides(m_shape, std::move(title), std::move(content));
 }
 
 QImage PreviewPane::shownPicture() const

@@ -76,9 +76,9 @@ public:
     // A turn of the wheel over the picture; true when it was taken.
     bool wheel(const QWheelEvent& event);
 
-    // What the whole-slide view draws: the slide's picture and its sample text, as the
+    // What the whole-slide view draws: the title slide and a content slide, as the
     // template's design has them.
-    void showDesign(const QImage& slidePicture, std::vector<SampleText> samples);
+    void showDesign(SlideSample title, SlideSample content);
 
     const PreviewSubject& subject() const { return m_subject; }
     SlideShape shape() const { return m_shape; }

@@ -681,7 +681,9 @@ private slots:
         QVERIFY(!c.HScroll1->isEnabled());
         QVERIFY(!c.VScroll1->isEnabled());
         QCOMPARE(view->slidePicture().size(), QSize(1280, 960)); // as the 4:3 slide shows it
-        QCOMPARE(view->slideRect(), QRect(6, 0, 489, 367));
+        // The title slide beside a content slide, side by side in the 501 x 367 viewport.
+        QCOMPARE(view->slideRect(), QRect(0, 91, 246, 185));
+        QCOMPARE(view->contentSlideRect(), QRect(254, 91, 246, 185));
 
         whole->click();
         QCOMPARE(f.settings.previewView(), PreviewView::ActualSize);

@@ -1,7 +1,7 @@
 // The title slide's sample text in the whole-slide view: the look's colours and panels as
 // the template's title slide has them, and the applications' own black without a look.
 
-#include "app/TitleSlideSample.h"
+#include "app/SlideSamples.h"
 #include "core/SlideShape.h"
 #include "template/TemplateDesign.h"
 
@@ -10,7 +10,7 @@
 using namespace vellomark;
 using presentation::SlideLook;
 
-class TitleSlideSampleTest : public QObject
+class SlideSamplesTest : public QObject
 {
     Q_OBJECT
 
@@ -74,5 +74,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TitleSlideSampleTest)
-#include "tst_titleslidesample.moc"
+QTEST_MAIN(SlideSamplesTest)
+#include "tst_slidesamples.moc"
