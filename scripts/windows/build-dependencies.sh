@@ -132,6 +132,8 @@ build_one() {
         fi
         [[ -d "$work/stage$prefix" ]] || die "$name $version installed nothing"
         cp "$work/build.log" "$work/stage$prefix/build.log"
+        # Ninja's record of each step's time, for finding where a build's time goes.
+        [[ -f "$work/build/.ninja_log" ]] && cp "$work/build/.ninja_log" "$work/stage$prefix/build.ninja_log"
         mv "$work/stage$prefix" "$prefix"
         rm -rf "$work"
 
