@@ -34,20 +34,19 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <windows.h>
-#include <objbase.h>
-#include <oleauto.h>
-#include <shellapi.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <map>
 #include <memory>
+#include <objbase.h>
+#include <oleauto.h>
 #include <optional>
+#include <shellapi.h>
 #include <string>
 #include <string_view>
 #include <vector>
+#include <windows.h>
 
 namespace {
 
@@ -69,8 +68,8 @@ std::string toUtf8(std::wstring_view text)
     if (text.empty())
         return {};
     const int size = static_cast<int>(text.size());
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr,
-                                           nullptr);
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
     std::string result(static_cast<std::size_t>(std::max(length, 0)), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), size, result.data(), length, nullptr, nullptr);
     return result;
@@ -118,8 +117,8 @@ std::string_view trimmed(std::string_view text)
 {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
-    while (!text.empty() &&
-           (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
+                             text.back() == '\n'))
         text.remove_suffix(1);
     return text;
 }
@@ -258,9 +257,9 @@ public:
         const unsigned long long bytes =
             (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
         const std::wstring index = directory + L"\\index.txt";
-        const HANDLE file = CreateFileW(index.c_str(), FILE_APPEND_DATA,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE file =
+            CreateFileW(index.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE)
             return;
         const std::string line =
@@ -307,8 +306,8 @@ private:
             }
             const std::optional<Answer> value = parseValue(line.substr(space + 1));
             if (!value) {
-                error = "answers line " + std::to_string(lineNumber) + ": not a value: " +
-                        std::string(line.substr(space + 1));
+                error = "answers line " + std::to_string(lineNumber) +
+                        ": not a value: " + std::string(line.substr(space + 1));
                 break;
             }
             m_answers[folded(toUtf16(line.substr(0, space)))] = *value;
@@ -347,8 +346,9 @@ std::string describe(const VARIANT& given)
         text = "Empty";
         break;
     case VT_ERROR:
-        text = V_ERROR(value) == DISP_E_PARAMNOTFOUND ? std::string("Missing")
-                                                      : "Error(" + std::to_string(V_ERROR(value)) + ')';
+        text = V_ERROR(value) == DISP_E_PARAMNOTFOUND
+                   ? std::string("Missing")
+                   : "Error(" + std::to_string(V_ERROR(value)) + ')';
         break;
     case VT_BOOL:
         text = V_BOOL(value) != VARIANT_FALSE ? "Bool(true)" : "Bool(false)";
@@ -493,8 +493,8 @@ public:
             if (argumentId == DISPID_PROPERTYPUT)
                 continue;
             const std::string* name = recorder.memberName(argumentId);
-            line += ' ' + (name ? *name : std::to_string(argumentId)) + ":=" +
-                    describe(params->rgvarg[i]);
+            line += ' ' + (name ? *name : std::to_string(argumentId)) +
+                    ":=" + describe(params->rgvarg[i]);
             keepNamedFile(params->rgvarg[i]);
         }
         // A put's value goes last, as the Linux test writes it.
@@ -534,8 +534,8 @@ public:
             V_BOOL(result) = answer->integer ? VARIANT_TRUE : VARIANT_FALSE;
             break;
         case VT_BSTR:
-            V_BSTR(result) = SysAllocStringLen(answer->text.data(),
-                                               static_cast<UINT>(answer->text.size()));
+            V_BSTR(result) =
+                SysAllocStringLen(answer->text.data(), static_cast<UINT>(answer->text.size()));
             break;
         default:
             break;
@@ -604,8 +604,8 @@ std::wstring classIdText()
 bool setValue(HKEY root, const std::wstring& key, const wchar_t* name, const std::wstring& value)
 {
     HKEY handle = nullptr;
-    if (RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle,
-                        nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr) !=
+        ERROR_SUCCESS)
         return false;
     const LONG result =
         RegSetValueExW(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
@@ -646,8 +646,9 @@ bool reachable(const std::wstring& command)
         return false;
     wchar_t seen[MAX_PATH * 8] = {};
     DWORD size = sizeof seen;
-    return RegGetValueW(HKEY_CLASSES_ROOT, (L"CLSID\\" + classIdText() + L"\\LocalServer32").c_str(),
-                        nullptr, RRF_RT_REG_SZ, nullptr, seen, &size) == ERROR_SUCCESS &&
+    return RegGetValueW(HKEY_CLASSES_ROOT,
+                        (L"CLSID\\" + classIdText() + L"\\LocalServer32").c_str(), nullptr,
+                        RRF_RT_REG_SZ, nullptr, seen, &size) == ERROR_SUCCESS &&
            command == seen;
 }
 
@@ -718,8 +719,8 @@ int serve()
     }
     static ApplicationFactory factory;
     DWORD cookie = 0;
-    const HRESULT registered = CoRegisterClassObject(kClassId, &factory, CLSCTX_LOCAL_SERVER,
-                                                     REGCLS_MULTIPLEUSE, &cookie);
+    const HRESULT registered =
+        CoRegisterClassObject(kClassId, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie);
     if (FAILED(registered)) {
         report("CoRegisterClassObject failed");
         CoUninitialize();

@@ -12,15 +12,14 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
-#include <windows.h>
-#include <objbase.h>
-#include <oleauto.h>
-
 #include <cstdio>
 #include <functional>
+#include <objbase.h>
+#include <oleauto.h>
 #include <string>
 #include <utility>
 #include <vector>
+#include <windows.h>
 
 namespace {
 
@@ -63,16 +62,75 @@ struct Arg
     Arg& operator=(const Arg&) = delete;
 };
 
-Arg i2(SHORT v) { Arg a; V_VT(&a.value) = VT_I2; V_I2(&a.value) = v; return a; }
-Arg i4(LONG v) { Arg a; V_VT(&a.value) = VT_I4; V_I4(&a.value) = v; return a; }
-Arg r4(float v) { Arg a; V_VT(&a.value) = VT_R4; V_R4(&a.value) = v; return a; }
-Arg r8(double v) { Arg a; V_VT(&a.value) = VT_R8; V_R8(&a.value) = v; return a; }
-Arg boolean(bool v) { Arg a; V_VT(&a.value) = VT_BOOL; V_BOOL(&a.value) = v ? VARIANT_TRUE : VARIANT_FALSE; return a; }
-Arg text(const wchar_t* v) { Arg a; V_VT(&a.value) = VT_BSTR; V_BSTR(&a.value) = SysAllocString(v); return a; }
-Arg missing() { Arg a; V_VT(&a.value) = VT_ERROR; V_ERROR(&a.value) = DISP_E_PARAMNOTFOUND; return a; }
-Arg currency() { Arg a; V_VT(&a.value) = VT_CY; V_CY(&a.value).int64 = 12345; return a; }
-Arg object(IDispatch* v) { Arg a; V_VT(&a.value) = VT_DISPATCH; V_DISPATCH(&a.value) = v; v->AddRef(); return a; }
-Arg named(const wchar_t* name, Arg a) { a.name = name; return a; }
+Arg i2(SHORT v)
+{
+    Arg a;
+    V_VT(&a.value) = VT_I2;
+    V_I2(&a.value) = v;
+    return a;
+}
+Arg i4(LONG v)
+{
+    Arg a;
+    V_VT(&a.value) = VT_I4;
+    V_I4(&a.value) = v;
+    return a;
+}
+Arg r4(float v)
+{
+    Arg a;
+    V_VT(&a.value) = VT_R4;
+    V_R4(&a.value) = v;
+    return a;
+}
+Arg r8(double v)
+{
+    Arg a;
+    V_VT(&a.value) = VT_R8;
+    V_R8(&a.value) = v;
+    return a;
+}
+Arg boolean(bool v)
+{
+    Arg a;
+    V_VT(&a.value) = VT_BOOL;
+    V_BOOL(&a.value) = v ? VARIANT_TRUE : VARIANT_FALSE;
+    return a;
+}
+Arg text(const wchar_t* v)
+{
+    Arg a;
+    V_VT(&a.value) = VT_BSTR;
+    V_BSTR(&a.value) = SysAllocString(v);
+    return a;
+}
+Arg missing()
+{
+    Arg a;
+    V_VT(&a.value) = VT_ERROR;
+    V_ERROR(&a.value) = DISP_E_PARAMNOTFOUND;
+    return a;
+}
+Arg currency()
+{
+    Arg a;
+    V_VT(&a.value) = VT_CY;
+    V_CY(&a.value).int64 = 12345;
+    return a;
+}
+Arg object(IDispatch* v)
+{
+    Arg a;
+    V_VT(&a.value) = VT_DISPATCH;
+    V_DISPATCH(&a.value) = v;
+    v->AddRef();
+    return a;
+}
+Arg named(const wchar_t* name, Arg a)
+{
+    a.name = name;
+    return a;
+}
 
 struct Outcome
 {
@@ -107,9 +165,9 @@ void invoke(IDispatch* target, const wchar_t* member, WORD flags, std::vector<Ar
     for (std::wstring& name : names)
         namePointers.push_back(name.data());
     std::vector<DISPID> ids(names.size());
-    outcome.status = target->GetIDsOfNames(IID_NULL, namePointers.data(),
-                                           static_cast<UINT>(names.size()), LOCALE_USER_DEFAULT,
-                                           ids.data());
+    outcome.status =
+        target->GetIDsOfNames(IID_NULL, namePointers.data(), static_cast<UINT>(names.size()),
+                              LOCALE_USER_DEFAULT, ids.data());
     if (FAILED(outcome.status))
         return;
 
@@ -133,9 +191,9 @@ void invoke(IDispatch* target, const wchar_t* member, WORD flags, std::vector<Ar
                       static_cast<UINT>(array.size()), static_cast<UINT>(namedIds.size())};
     EXCEPINFO exception{};
     UINT argumentError = 0;
-    outcome.status = target->Invoke(ids[0], IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
-                                    wantResult ? &outcome.result : nullptr, &exception,
-                                    &argumentError);
+    outcome.status =
+        target->Invoke(ids[0], IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
+                       wantResult ? &outcome.result : nullptr, &exception, &argumentError);
     if (exception.bstrDescription)
         outcome.description = toUtf8(exception.bstrDescription);
     SysFreeString(exception.bstrSource);
@@ -203,8 +261,7 @@ std::vector<Case> cases(const std::wstring& file)
         {"every argument type, a missing one in the middle",
          [](IDispatch* app) {
              Outcome o;
-             invoke(app, L"Everything",
-                    DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+             invoke(app, L"Everything", DISPATCH_METHOD | DISPATCH_PROPERTYGET,
                     {i2(-7), i4(16777215), missing(), r4(0.375f), r8(2.5e-7), boolean(true),
                      boolean(false), text(L"\u00e9t\u00e9 \"quoted\""), object(app), currency()},
                     o);
@@ -325,8 +382,8 @@ std::vector<std::string> split(const std::string& text)
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos
-                                                                       : end - start));
+        lines.push_back(
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos)
             break;
         start = end + 1;

@@ -66,11 +66,10 @@ int main(int argc, char** argv)
     QApplication::processEvents();
 
     // A 1x1 GIF, as Qt has no GIF writer.
-    static const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01,
-                                        0x00, 0x80, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0x00,
-                                        0x00, 0x21, 0xf9, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00,
-                                        0x2c, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00,
-                                        0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
+    static const unsigned char gif[] = {
+        0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0xff, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x21, 0xf9, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00,
+        0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
 
     const std::vector<Check> checks{
         {"the platform plugin is windows",
@@ -83,12 +82,30 @@ int main(int argc, char** argv)
              const QString name = QApplication::style()->name();
              return name == QLatin1String("windowsvista") ? std::string() : name.toStdString();
          }},
-        {"JPEG", [] { return roundTrip("jpeg"); }},
-        {"PNG", [] { return roundTrip("png"); }},
-        {"BMP", [] { return roundTrip("bmp"); }},
-        {"ICO", [] { return roundTrip("ico"); }},
-        {"WebP", [] { return roundTrip("webp"); }},
-        {"TIFF", [] { return roundTrip("tiff"); }},
+        {"JPEG",
+         [] {
+             return roundTrip("jpeg");
+         }},
+        {"PNG",
+         [] {
+             return roundTrip("png");
+         }},
+        {"BMP",
+         [] {
+             return roundTrip("bmp");
+         }},
+        {"ICO",
+         [] {
+             return roundTrip("ico");
+         }},
+        {"WebP",
+         [] {
+             return roundTrip("webp");
+         }},
+        {"TIFF",
+         [] {
+             return roundTrip("tiff");
+         }},
         {"GIF",
          [] {
              QImage image;

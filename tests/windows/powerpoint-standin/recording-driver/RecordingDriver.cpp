@@ -88,8 +88,8 @@ bool readAnswers(const char* path)
         }
         const std::optional<Variant> value = parseValue(rest);
         if (key.find('.') != std::string::npos || !value) {
-            std::cerr << "recording-driver: " << path << ':' << number << ": not supported: "
-                      << line << '\n';
+            std::cerr << "recording-driver: " << path << ':' << number
+                      << ": not supported: " << line << '\n';
             return false;
         }
         recording->answer(key, *value);
