@@ -8,7 +8,7 @@ mode=${1:-run}
 
 run_packages="build-essential cmake ninja-build pkg-config git
   qt6-base-dev libzip-dev libdeflate-dev libreoffice-dev fonts-liberation2 xdg-utils
-  fonts-crosextra-carlito fonts-crosextra-caladea
+  fonts-crosextra-carlito fonts-crosextra-caladea libopencv-objdetect-dev opencv-data
   qt6-image-formats-plugins libheif-dev libjpeg-dev"
 test_packages="python3 libxml2-utils poppler-utils libreoffice-impress python3-uno
   xvfb xauth xdotool imagemagick dbus-x11 at-spi2-core python3-pyatspi

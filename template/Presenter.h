@@ -81,7 +81,13 @@ public:
 
     // What became of the presentations made since the last call, asked once every object of
     // the application has been let go of. An office application shows what it made.
-    virtual Delivery takeDelivery() { return {Delivery::Result::Shown, displayName()}; }
+    virtual Delivery takeDelivery()
+    {
+        Delivery delivery;
+        delivery.result = Delivery::Result::Shown;
+        delivery.madeBy = displayName();
+        return delivery;
+    }
 };
 
 } // namespace vellomark::presentation

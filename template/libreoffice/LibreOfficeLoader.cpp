@@ -1,9 +1,8 @@
 #include "template/libreoffice/LibreOfficeLoader.h"
 
-#include "template/libreoffice/LibreOfficeModuleLocation.h"
+#include "core/ModuleFolders.h"
 #include "template/libreoffice/PresenterPlugin.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPluginLoader>
@@ -57,19 +56,7 @@ std::unique_ptr<presentation::Presenter> loadFrom(const QString& path, QString& 
 
 QStringList libreOfficeModuleFolders()
 {
-    const QString fromEnvironment = qEnvironmentVariable("VELLOMARK_PLUGIN_PATH");
-    if (!fromEnvironment.isEmpty())
-        return fromEnvironment.split(QDir::listSeparator(), Qt::SkipEmptyParts);
-
-    QStringList folders;
-    if (QCoreApplication::instance()) {
-        const QDir executableFolder(QCoreApplication::applicationDirPath());
-        folders << QDir::cleanPath(
-                       executableFolder.filePath(QStringLiteral(VELLOMARK_MODULE_FOLDER)))
-                << QDir::cleanPath(executableFolder.filePath(
-                       QStringLiteral(VELLOMARK_INSTALLED_MODULE_FOLDER)));
-    }
-    return folders;
+    return moduleFolders();
 }
 
 std::unique_ptr<presentation::Presenter> loadLibreOfficePresenter(QString* whyNot)

@@ -877,8 +877,9 @@ private slots:
             return std::make_shared<RecApplication>(std::make_shared<Journal>());
         };
         f.presenter.deliver = [&] {
-            presentation::Delivery delivery{presentation::Delivery::Result::Saved,
-                                            "Vellomark's built-in engine"};
+            presentation::Delivery delivery;
+            delivery.result = presentation::Delivery::Result::Saved;
+            delivery.madeBy = "Vellomark's built-in engine";
             delivery.file = file.toStdString();
             delivery.opening = opening;
             return delivery;

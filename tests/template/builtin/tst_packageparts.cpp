@@ -476,7 +476,8 @@ void PackagePartsTest::writtenFilesPassTheValidator_data()
     document.masterBackground.transparency = 0.3f;
     QTest::newRow("translucent colour") << document << u"colour.pptx"_s;
 
-    document = Document{fixedDocument().slides, {}, {}, {}};
+    document = Document{};
+    document.slides = fixedDocument().slides;
     QTest::newRow("untouched background") << document << u"plain.potx"_s;
 
     document = fixedDocument(picture);
