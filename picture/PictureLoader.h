@@ -4,6 +4,9 @@
 
 #include <QSize>
 #include <QString>
+#include <functional>
+
+class QIODevice;
 
 namespace vellomark::picture {
 
@@ -14,5 +17,12 @@ namespace vellomark::picture {
 // or cut-short file, a picture beyond the size limits, or one whose header claims more
 // than the file can hold, the last two before anything is decoded.
 FittedPicture loadPicture(const QString& path, QSize target);
+
+// The same for a picture's bytes in `device` (a pasted or dropped picture, as its
+// application encoded it), under the limits of a file; a refusal calls it `name`.
+// `cancelled` is asked now and then while a large picture decodes; a cancelled load gives a
+// null picture without a refusal.
+FittedPicture loadPicture(QIODevice& device, const QString& name, QSize target,
+                          const std::function<bool()>& cancelled = {});
 
 } // namespace vellomark::picture

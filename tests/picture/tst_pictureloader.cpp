@@ -193,6 +193,19 @@ void PictureLoaderTest::orientation_data()
         QTest::addRow("JPEG, EXIF orientation %d", row.orientation)
             << withExifOrientation(jpeg, row.orientation) << row.target << row.upright;
     }
+    // Qt's readers for these formats do not look at their EXIF data.
+    const QByteArray png = encoded(stored, "png");
+    for (const auto& row : rows) {
+        QTest::addRow("PNG, eXIf orientation %d", row.orientation)
+            << withPngExif(png, row.orientation) << row.target << row.upright;
+    }
+    if (QImageReader::supportedImageFormats().contains("webp")) {
+        const QByteArray webp = encoded(stored, "webp", 95);
+        for (const auto& row : rows) {
+            QTest::addRow("WebP, EXIF orientation %d", row.orientation)
+                << withWebpExif(webp, stored.size(), row.orientation) << row.target << row.upright;
+        }
+    }
     if (heicEncoderAvailable()) {
         for (const auto& row : rows) {
             QTest::addRow("HEIC, orientation %d", row.orientation)

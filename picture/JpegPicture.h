@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <functional>
+
+namespace vellomark::picture {
+
+// How many eighths of its size libjpeg decodes a picture at (its DCT scaling, M/8) so that
+// the part a slide of `target` shows keeps at least the target's pixels: the fewest that
+// do, so the least is decoded; all eight where even they do not. `upright` is the
+// picture's size as it is shown.
+int jpegScaleEighths(QSize upright, QSize target);
+
+// A JPEG decoded for a slide, or why it is not.
+struct JpegDecoding
+{
+    // Upright by its EXIF orientation, opaque RGB32 tagged with its colour space (its ICC
+    // profile; none where it has none), of the target's proportions and at least its size
+    // where the picture has that many pixels.
+    QImage image;
+    QString problem;
+    // A JPEG whose colours libjpeg does not turn into RGB (CMYK and YCCK, as print software
+    // writes them): another reader has to take it.
+    bool notRgb = false;
+    bool cancelled = false;
+};
+
+// Decodes the JPEG already scaled by jpegScaleEighths and only the rows and columns of its
+// part that the slide shows, the rest skipped. `decoderBytes` is what libjpeg holds besides
+// the picture (a progressive JPEG's coefficients); a decoding that would take more than a
+// picture may is refused before it starts. `cancelled` is asked between rows.
+JpegDecoding readJpegPicture(QByteArrayView jpeg, QSize target, qint64 decoderBytes = 0,
+                             const std::function<bool()>& cancelled = {});
+
+} // namespace vellomark::picture
