@@ -68,11 +68,57 @@ struct Decoding
 {
     jpeg_decompress_struct info;
     Errors errors;
-    QImage stored; // the part decoded, as stored
+    QImage upright; // the part decoded, turned upright as it is decoded
     QByteArray profile;
     std::vector<unsigned char> rows;
     int orientation = 1;
 };
+
+// Puts `count` rows of the part as stored, from its row `first` on, where they stand in the
+// picture upright: a row as stored is a row or a column upright. Going along a stored row,
+// each step writes the same few neighbouring pixels of one upright row, one cache line.
+void placeUpright(const JSAMPROW* rows, int count, int first, int skipColumns, QSize part,
+                  int orientation, QImage& upright)
+{
+    const int w = part.width();
+    const int h = part.height();
+    const auto pixels = [&](int r) {
+        return reinterpret_cast<const quint32*>(rows[r]) + skipColumns;
+    };
+    // The picture's own pixels, taken once: scanLine() would ask each time whether to copy.
+    uchar* const bits = upright.bits();
+    const qsizetype stride = upright.bytesPerLine();
+    const auto line = [&](int y) {
+        return reinterpret_cast<quint32*>(bits + y * stride);
+    };
+    if (!turnsQuarter(orientation)) {
+        const bool mirrored = orientation == 2 || orientation == 3;
+        const bool flipped = orientation == 3 || orientation == 4;
+        for (int r = 0; r < count; ++r) {
+            const int y = first + r;
+            quint32* to = line(flipped ? h - 1 - y : y);
+            const quint32* from = pixels(r);
+            if (!mirrored) {
+                std::memcpy(to, from, std::size_t(w) * 4);
+                continue;
+            }
+            for (int x = 0; x < w; ++x)
+                to[w - 1 - x] = from[x];
+        }
+        return;
+    }
+    // A stored row becomes an upright column: from the left (5, 8) or the right (6, 7), its
+    // pixels going down (5, 6) or up (7, 8).
+    const bool fromRight = orientation == 6 || orientation == 7;
+    const bool upwards = orientation == 7 || orientation == 8;
+    for (int x = 0; x < w; ++x) {
+        quint32* to = line(upwards ? w - 1 - x : x);
+        for (int r = 0; r < count; ++r) {
+            const int y = first + r;
+            to[fromRight ? h - 1 - y : y] = pixels(r)[x];
+        }
+    }
+}
 
 enum class Outcome
 {
@@ -114,8 +160,8 @@ Outcome decode(Decoding& d, QByteArrayView jpeg, QSize target, qint64 decoderByt
         problem = tooLarge;
         return Outcome::TooLarge;
     }
-    d.stored = QImage(part.size(), QImage::Format_RGB32);
-    if (d.stored.isNull()) {
+    d.upright = QImage(upright.size(), QImage::Format_RGB32);
+    if (d.upright.isNull()) {
         problem = u"there is not enough memory to read it"_s;
         return Outcome::TooLarge;
     }
@@ -144,9 +190,8 @@ Outcome decode(Decoding& d, QByteArrayView jpeg, QSize target, qint64 decoderByt
             problem = u"it is damaged or cut short (libjpeg gave no more rows)"_s;
             return Outcome::Failed;
         }
-        for (int i = 0; i < got; ++i, ++row)
-            std::memcpy(d.stored.scanLine(row), pointers[i] + std::size_t(skipColumns) * 4,
-                        std::size_t(part.width()) * 4);
+        placeUpright(pointers, got, row, skipColumns, part.size(), d.orientation, d.upright);
+        row += got;
     }
 
     JOCTET* icc = nullptr;
@@ -172,6 +217,15 @@ int jpegScaleEighths(QSize upright, QSize target)
             return eighths;
     }
     return 8;
+}
+
+QSize jpegFittedSize(QSize upright, QSize target)
+{
+    const int eighths = jpegScaleEighths(upright, target);
+    // libjpeg rounds a scaled size up.
+    const QSize scaled((upright.width() * qint64(eighths) + 7) / 8,
+                       (upright.height() * qint64(eighths) + 7) / 8);
+    return centredCrop(scaled, target).size();
 }
 
 JpegDecoding readJpegPicture(QByteArrayView jpeg, QSize target, qint64 decoderBytes,
@@ -209,12 +263,7 @@ JpegDecoding readJpegPicture(QByteArrayView jpeg, QSize target, qint64 decoderBy
     case Outcome::Decoded:
         break;
     }
-    QImage upright = turnedUpright(d.stored, d.orientation);
-    d.stored = QImage();
-    if (upright.isNull()) {
-        result.problem = u"there is not enough memory to turn it upright"_s;
-        return result;
-    }
+    QImage upright = std::move(d.upright);
     if (!d.profile.isEmpty())
         upright.setColorSpace(QColorSpace::fromIccProfile(d.profile));
     result.image = std::move(upright);

@@ -14,6 +14,13 @@ namespace vellomark::picture {
 // picture's size as it is shown.
 int jpegScaleEighths(QSize upright, QSize target);
 
+// The size of the part that readJpegPicture decodes of a picture of `upright` size: the
+// centred part of the target's proportions at jpegScaleEighths. It is not scaled again: it
+// covers the target by less than one eighth of the picture more (at most 2 % more on a
+// side for a 16:9 slide from a 24-megapixel camera), and scaling it to the target exactly
+// would cost more than its decoding saves.
+QSize jpegFittedSize(QSize upright, QSize target);
+
 // A JPEG decoded for a slide, or why it is not.
 struct JpegDecoding
 {

@@ -166,7 +166,9 @@ FittedPicture readJpeg(QIODevice& device, const QString& path, const PictureHead
         return {};
     if (decoded.image.isNull())
         return refusedPicture(path, decoded.problem);
-    QImage finished = finishPicture(std::move(decoded.image), target);
+    // Already the slide's part: only its colours are finished.
+    const QSize size = decoded.image.size();
+    QImage finished = finishPicture(std::move(decoded.image), size);
     if (finished.isNull())
         return refusedPicture(path, u"there is not enough memory to fit it to the slide"_s);
     return {std::move(finished), {}};

@@ -3,6 +3,7 @@
 #include "picture/ByteReader.h"
 #include "picture/Exif.h"
 #include "picture/HeifPicture.h"
+#include "picture/JpegPicture.h"
 #include "picture/PictureFit.h"
 #include "picture/PictureKind.h"
 
@@ -67,6 +68,7 @@ struct Found
 {
     QImage image; // as the picture stands upright
     QSize pictureSize;
+    bool jpeg = false;
 };
 
 Found jpegThumbnail(QIODevice& device)
@@ -88,7 +90,7 @@ Found jpegThumbnail(QIODevice& device)
     QImage image;
     if (!reader.read(&image))
         return {};
-    return {turnedUpright(image, exif.orientation), uprightSize(head.size, exif.orientation)};
+    return {turnedUpright(image, exif.orientation), uprightSize(head.size, exif.orientation), true};
 }
 
 } // namespace
@@ -104,7 +106,7 @@ QImage pictureThumbnail(QIODevice& device, QSize target)
         break;
     case PictureKind::Heif: {
         HeifThumbnail heif = readHeifThumbnail(device);
-        found = {std::move(heif.image), heif.pictureSize};
+        found = {std::move(heif.image), heif.pictureSize, false};
         break;
     }
     default:
@@ -116,7 +118,8 @@ QImage pictureThumbnail(QIODevice& device, QSize target)
     // picture's own shape of it is the picture.
     QImage thumbnail = found.image.copy(centredCrop(found.image.size(), found.pictureSize));
     thumbnail = finishPicture(std::move(thumbnail), target);
-    const QSize shown = fittedSize(found.pictureSize, target);
+    const QSize shown = found.jpeg ? jpegFittedSize(found.pictureSize, target)
+                                   : fittedSize(found.pictureSize, target);
     if (thumbnail.isNull() || shown.isEmpty())
         return {};
     return thumbnail.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

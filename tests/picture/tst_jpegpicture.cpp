@@ -115,6 +115,14 @@ void JpegPictureTest::scaleKeeps220PixelsAnInch()
     if (eighths > 1)
         QVERIFY(crop.width() * (eighths - 1) / 8 < target.width() ||
                 crop.height() * (eighths - 1) / 8 < target.height());
+    // The part decoded keeps the target's proportions, and covers it where it can.
+    const QSize fitted = jpegFittedSize(upright, target);
+    if (eighths < 8)
+        QVERIFY(fitted.width() >= target.width() && fitted.height() >= target.height());
+    QVERIFY2(std::abs(qint64(fitted.width()) * target.height() -
+                      qint64(fitted.height()) * target.width()) <=
+                 std::max(target.width(), target.height()),
+             qPrintable(u"%1 x %2"_s.arg(fitted.width()).arg(fitted.height())));
 }
 
 void JpegPictureTest::decodesOnlyThePartShown_data()
@@ -161,6 +169,7 @@ void JpegPictureTest::decodesOnlyThePartShown()
     QCOMPARE(jpegScaleEighths(whole.size() * 8 / eighths, target), eighths);
     const QRect part = centredCrop(whole.size(), target);
     QCOMPARE(decoded.image.size(), part.size());
+    QCOMPARE(decoded.image.size(), jpegFittedSize(whole.size() * 8 / eighths, target));
     // libjpeg smooths its colour across the cut where it has the neighbouring blocks, and
     // Qt rounds the scaled size the other way at an odd edge: a level or two at most.
     const Difference d = difference(decoded.image, whole.copy(part));

@@ -55,7 +55,8 @@ private slots:
         QTest::newRow("JPEG turned half round, 4:3")
             << withExifOrientation(photo, 3, small) << kTarget4x3 << QSize(1600, 1200)
             << Colours{kYellow, kBlue, kGreen, kRed};
-        // A 3:2 picture whose camera letterboxed its 4:3 thumbnail with black bars.
+        // A 3:2 picture whose camera letterboxed its 4:3 thumbnail with black bars; the
+        // picture itself is decoded at seven eighths for the slide.
         QImage letterboxed(150, 120, QImage::Format_RGB32);
         letterboxed.fill(Qt::black);
         {
@@ -65,7 +66,7 @@ private slots:
         QTest::newRow("JPEG whose thumbnail is letterboxed")
             << withExifOrientation(encoded(quarters({3000, 2000}), "jpeg", 85), 1,
                                    encoded(letterboxed, "jpeg", 90))
-            << kTarget4x3 << QSize(2200, 1650) << Colours{kRed, kGreen, kBlue, kYellow};
+            << kTarget4x3 << QSize(2333, 1750) << Colours{kRed, kGreen, kBlue, kYellow};
 
         QTest::newRow("JPEG without a thumbnail")
             << withExifOrientation(photo, 6) << kTarget4x3 << QSize() << Colours{};
