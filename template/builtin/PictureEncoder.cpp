@@ -18,10 +18,10 @@ constexpr double leastJpegSaving = 1024.0 * 1024.0;
 
 // The samples: bands of 16 rows (the height of a JPEG's colour blocks, so no block spans
 // two bands), spread over the picture's height. The JPEG is tried on one band in every
-// eight; the PNG, which takes longer to make, on one in sixteen.
+// eight; the PNG, which takes several times longer to make, on one in 32.
 constexpr int bandRows = 16;
 constexpr int jpegBandEvery = 8;
-constexpr int pngBandEvery = 16;
+constexpr int pngBandEvery = 32;
 
 constexpr int qualityStep = 5;
 

@@ -123,28 +123,6 @@ QImage withTranslucentCorner(QImage picture)
     return picture;
 }
 
-// A photograph taken in poor light at a high ISO: the colour of every pixel a little off,
-// on its own.
-QImage withColourNoise(QImage picture, int strength)
-{
-    picture = picture.convertToFormat(QImage::Format_RGB32);
-    QRandomGenerator random(11);
-    for (int y = 0; y < picture.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
-            const auto off = [&](int value) {
-                // Roughly normal: the sum of three uniform draws.
-                const int noise = int(random.bounded(2 * strength + 1)) +
-                                  int(random.bounded(2 * strength + 1)) +
-                                  int(random.bounded(2 * strength + 1)) - 3 * strength;
-                return std::clamp(value + noise, 0, 255);
-            };
-            row[x] = qRgb(off(qRed(row[x])), off(qGreen(row[x])), off(qBlue(row[x])));
-        }
-    }
-    return picture;
-}
-
 // Stripes of flat colour a few pixels wide, across and down, as a pattern or a chart has.
 QImage stripes(QSize size)
 {
@@ -202,8 +180,10 @@ void PictureEncoderTest::formatFollowsThePicture_data()
     QTest::newRow("photo in 24-bit pixels")
         << test::photoLikePicture(1600, 1200, 0.8, 9).convertToFormat(QImage::Format_RGB888)
         << PictureFormat::Jpeg;
-    QTest::newRow("high-ISO photo on 16:9") << withColourNoise(photo, 6) << PictureFormat::Jpeg;
-    QTest::newRow("very noisy photo on 16:9") << withColourNoise(photo, 14) << PictureFormat::Jpeg;
+    QTest::newRow("high-ISO photo on 16:9")
+        << test::withColourNoise(photo, 6) << PictureFormat::Jpeg;
+    QTest::newRow("very noisy photo on 16:9")
+        << test::withColourNoise(photo, 14) << PictureFormat::Jpeg;
     QTest::newRow("noise over gradients")
         << test::busyPicture(wide.width(), wide.height()) << PictureFormat::Jpeg;
     QTest::newRow("drawing") << drawing(standard) << PictureFormat::Png;
