@@ -4,6 +4,7 @@
 #include "picture/PictureFit.h"
 #include "picture/PictureLimits.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QRect>
 #include <algorithm>
@@ -12,6 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
+#include <memory>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -63,11 +67,70 @@ int orientationOf(const jpeg_decompress_struct& info)
     return 1;
 }
 
+// libjpeg reads the file through this, a buffer at a time: no more of it is held.
+struct DeviceSource
+{
+    jpeg_source_mgr manager;
+    QIODevice* device;
+    JOCTET buffer[64 * 1024];
+    JOCTET end[2]; // what a file that stops short ends with, as libjpeg's own sources do
+};
+
+void startReading(j_decompress_ptr) {}
+
+boolean fillBuffer(j_decompress_ptr info)
+{
+    auto* source = reinterpret_cast<DeviceSource*>(info->src);
+    const qint64 got =
+        source->device->read(reinterpret_cast<char*>(source->buffer), sizeof source->buffer);
+    if (got <= 0) {
+        // An end-of-picture marker in place of what is missing; libjpeg warns.
+        WARNMS(info, JWRN_JPEG_EOF);
+        source->end[0] = 0xff;
+        source->end[1] = JPEG_EOI;
+        source->manager.next_input_byte = source->end;
+        source->manager.bytes_in_buffer = 2;
+        return TRUE;
+    }
+    source->manager.next_input_byte = source->buffer;
+    source->manager.bytes_in_buffer = std::size_t(got);
+    return TRUE;
+}
+
+void skipBytes(j_decompress_ptr info, long count)
+{
+    jpeg_source_mgr& manager = *info->src;
+    while (count > long(manager.bytes_in_buffer)) {
+        count -= long(manager.bytes_in_buffer);
+        (void)fillBuffer(info);
+    }
+    if (count > 0) {
+        manager.next_input_byte += count;
+        manager.bytes_in_buffer -= std::size_t(count);
+    }
+}
+
+void stopReading(j_decompress_ptr) {}
+
+void readFrom(jpeg_decompress_struct& info, DeviceSource& source, QIODevice& device)
+{
+    source.device = &device;
+    source.manager.init_source = startReading;
+    source.manager.fill_input_buffer = fillBuffer;
+    source.manager.skip_input_data = skipBytes;
+    source.manager.resync_to_restart = jpeg_resync_to_restart;
+    source.manager.term_source = stopReading;
+    source.manager.next_input_byte = nullptr;
+    source.manager.bytes_in_buffer = 0;
+    info.src = &source.manager;
+}
+
 // The decoding's state that outlives a jump back: kept out of the function that jumps.
 struct Decoding
 {
     jpeg_decompress_struct info;
     Errors errors;
+    DeviceSource source;
     QImage upright; // the part decoded, turned upright as it is decoded
     QByteArray profile;
     std::vector<unsigned char> rows;
@@ -131,12 +194,11 @@ enum class Outcome
 
 // The steps between setjmp and the end of the decoding: no object with a destructor is
 // made here, so a jump back skips nothing but libjpeg's own state.
-Outcome decode(Decoding& d, QByteArrayView jpeg, QSize target, qint64 decoderBytes,
+Outcome decode(Decoding& d, QIODevice& device, QSize target, qint64 decoderBytes,
                const std::function<bool()>& cancelled, QString& problem)
 {
     jpeg_decompress_struct& info = d.info;
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.data()),
-                 static_cast<unsigned long>(jpeg.size()));
+    readFrom(info, d.source, device);
     jpeg_save_markers(&info, kExifMarker, 0xffff);
     jpeg_save_markers(&info, kIccMarker, 0xffff);
     jpeg_read_header(&info, TRUE);
@@ -231,7 +293,18 @@ QSize jpegFittedSize(QSize upright, QSize target)
 JpegDecoding readJpegPicture(QByteArrayView jpeg, QSize target, qint64 decoderBytes,
                              const std::function<bool()>& cancelled)
 {
-    Decoding d;
+    QByteArray bytes = QByteArray::fromRawData(jpeg.data(), jpeg.size());
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return readJpegPicture(buffer, target, decoderBytes, cancelled);
+}
+
+JpegDecoding readJpegPicture(QIODevice& device, QSize target, qint64 decoderBytes,
+                             const std::function<bool()>& cancelled)
+{
+    // Large (the source's buffer): on the heap, not on a worker thread's stack.
+    const auto held = std::make_unique<Decoding>();
+    Decoding& d = *held;
     QString problem;
     d.info.err = jpeg_std_error(&d.errors.manager);
     d.errors.manager.error_exit = jumpBack;
@@ -244,7 +317,7 @@ JpegDecoding readJpegPicture(QByteArrayView jpeg, QSize target, qint64 decoderBy
         outcome = Outcome::Failed;
     } else {
         jpeg_create_decompress(&d.info);
-        outcome = decode(d, jpeg, target, decoderBytes, cancelled, problem);
+        outcome = decode(d, device, target, decoderBytes, cancelled, problem);
     }
     jpeg_destroy_decompress(&d.info);
 

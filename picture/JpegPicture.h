@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+class QIODevice;
+
 namespace vellomark::picture {
 
 // How many eighths of its size libjpeg decodes a picture at (its DCT scaling, M/8) so that
@@ -35,10 +37,14 @@ struct JpegDecoding
     bool cancelled = false;
 };
 
-// Decodes the JPEG already scaled by jpegScaleEighths and only the rows and columns of its
-// part that the slide shows, the rest skipped. `decoderBytes` is what libjpeg holds besides
+// Decodes the JPEG in `device` (from its current position, read as it is needed) already
+// scaled by jpegScaleEighths and only the rows and columns of its part that the slide
+// shows, the rest skipped. `decoderBytes` is what libjpeg holds besides
 // the picture (a progressive JPEG's coefficients); a decoding that would take more than a
 // picture may is refused before it starts. `cancelled` is asked between rows.
+JpegDecoding readJpegPicture(QIODevice& device, QSize target, qint64 decoderBytes = 0,
+                             const std::function<bool()>& cancelled = {});
+// The same for a JPEG in memory.
 JpegDecoding readJpegPicture(QByteArrayView jpeg, QSize target, qint64 decoderBytes = 0,
                              const std::function<bool()>& cancelled = {});
 

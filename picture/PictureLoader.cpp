@@ -9,8 +9,7 @@
 #include "picture/PictureKind.h"
 #include "picture/PictureLimits.h"
 
-#include <QBuffer>
-#include <QFile>
+#include <QFileDevice>
 #include <QImageReader>
 #include <QStringList>
 #include <algorithm>
@@ -138,28 +137,13 @@ FittedPicture readWithQt(QIODevice& file, const QString& path, PictureKind kind,
     return {std::move(finished), {}};
 }
 
-// The device's bytes without a copy where they are in memory or a file that can be mapped.
-QByteArrayView allBytes(QIODevice& device, QByteArray& held)
-{
-    if (auto* buffer = qobject_cast<QBuffer*>(&device))
-        return QByteArrayView(buffer->data());
-    if (auto* file = qobject_cast<QFile*>(&device)) {
-        if (uchar* mapped = file->map(0, file->size()))
-            return QByteArrayView(reinterpret_cast<const char*>(mapped), file->size());
-    }
-    device.seek(0);
-    held = device.readAll();
-    return held;
-}
-
 // A JPEG decoded by libjpeg itself, scaled and cropped as it decodes; CMYK JPEGs, whose
 // colours libjpeg leaves as inks, by Qt's reader.
 FittedPicture readJpeg(QIODevice& device, const QString& path, const PictureHeader& header,
                        QSize target, const std::function<bool()>& cancelled)
 {
-    QByteArray held;
-    const QByteArrayView bytes = allBytes(device, held);
-    JpegDecoding decoded = readJpegPicture(bytes, target, header.decoderBytes, cancelled);
+    device.seek(0);
+    JpegDecoding decoded = readJpegPicture(device, target, header.decoderBytes, cancelled);
     if (decoded.notRgb)
         return readWithQt(device, path, PictureKind::Jpeg, header, target);
     if (decoded.cancelled)
