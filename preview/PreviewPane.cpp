@@ -8,6 +8,7 @@
 
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <exception>
 #include <utility>
 
 namespace vellomark {
@@ -177,7 +178,13 @@ void PreviewPane::load(const PreviewSubject& subject)
         if (cancelled())
             return;
         // The thumbnail first: it is read in a moment, where the picture may take a second.
-        const QImage thumbnail = readers.thumbnail ? readers.thumbnail(subject, shape) : QImage();
+        QImage thumbnail;
+        try {
+            if (readers.thumbnail)
+                thumbnail = readers.thumbnail(subject, shape);
+        } catch (const std::exception&) {
+            // Without a thumbnail, the picture itself shows when it is read.
+        }
         if (!thumbnail.isNull() && !cancelled()) {
             QMetaObject::invokeMethod(
                 this, [this, generation, thumbnail] { thumbnailRead(generation, thumbnail); },
@@ -185,7 +192,15 @@ void PreviewPane::load(const PreviewSubject& subject)
         }
         if (cancelled())
             return;
-        const picture::FittedPicture fitted = readers.picture(subject, shape, cancelled);
+        picture::FittedPicture fitted;
+        try {
+            fitted = readers.picture(subject, shape, cancelled);
+        } catch (const std::exception& failure) {
+            // Nothing may leave a worker's task: it would end the program.
+            fitted = picture::refusedPicture(subject.file.isEmpty() ? subject.name : subject.file,
+                                             QStringLiteral("it could not be read (%1)")
+                                                 .arg(QString::fromLocal8Bit(failure.what())));
+        }
         QMetaObject::invokeMethod(
             this, [this, generation, fitted] { pictureRead(generation, fitted); },
             Qt::QueuedConnection);
