@@ -171,14 +171,22 @@ void placeUpright(const JSAMPROW* rows, int count, int first, int skipColumns, Q
         return;
     }
     // A stored row becomes an upright column: from the left (5, 8) or the right (6, 7), its
-    // pixels going down (5, 6) or up (7, 8).
+    // pixels going down (5, 6) or up (7, 8). The rows' pixels at one column make a run of
+    // neighbours in one upright row.
     const bool fromRight = orientation == 6 || orientation == 7;
     const bool upwards = orientation == 7 || orientation == 8;
+    const quint32* from[kRowsAtOnce];
+    for (int r = 0; r < count; ++r)
+        from[r] = pixels(r);
+    const int runStart = fromRight ? h - first - count : first;
     for (int x = 0; x < w; ++x) {
-        quint32* to = line(upwards ? w - 1 - x : x);
-        for (int r = 0; r < count; ++r) {
-            const int y = first + r;
-            to[fromRight ? h - 1 - y : y] = pixels(r)[x];
+        quint32* to = line(upwards ? w - 1 - x : x) + runStart;
+        if (fromRight) {
+            for (int r = 0; r < count; ++r)
+                to[count - 1 - r] = from[r][x];
+        } else {
+            for (int r = 0; r < count; ++r)
+                to[r] = from[r][x];
         }
     }
 }
