@@ -469,6 +469,8 @@ void Form1::connectEvents()
     connect(new QShortcut(QKeySequence::Paste, this), &QShortcut::activated, this,
             &Form1::pasteFromClipboard);
     connect(m_pane.get(), &PreviewPane::shownChanged, this, &Form1::showWhatIsShown);
+    // The template is made of the whole picture: the button waits while one is read.
+    connect(m_pane.get(), &PreviewPane::loadingChanged, PushButton1, &QWidget::setDisabled);
     connect(m_pane.get(), &PreviewPane::pictureRefused, this,
             [this](const QString& why) { m_environment.refusePicture(why); });
     connect(m_colours, &QCheckBox::toggled, this, &Form1::chooseColoursFromPicture);
@@ -621,14 +623,14 @@ void Form1::ListView1_ItemClick()
     runUntrapped("ListView1_ItemClick", [this] { m_pane->ListView1_ItemClick(*m_list); });
 }
 
-bool Form1::openPicture(const QString& file)
+void Form1::openPicture(const QString& file)
 {
-    return m_pane->openPicture(file);
+    m_pane->openPicture(file);
 }
 
-bool Form1::pastePicture(const QImage& picture, const QString& name)
+void Form1::pastePicture(const QImage& picture, const QString& name)
 {
-    return m_pane->pastePicture(picture, name);
+    m_pane->pastePicture(picture, name);
 }
 
 // The dialog starts in a folder that is there, with no name typed in: a folder that is not

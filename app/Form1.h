@@ -97,10 +97,10 @@ public:
     void chooseColoursFromPicture(bool fromPicture);
 
     // A picture of the person's own in the preview, fitted to the slide shape, instead of a
-    // background. One that cannot be used is told in a box, and the preview keeps what it
-    // showed. Returns whether it is shown.
-    bool openPicture(const QString& file);
-    bool pastePicture(const QImage& picture, const QString& sourceName);
+    // background, read while the window goes on: the button waits for it. One that cannot
+    // be used is told in a box, and the preview keeps what it showed.
+    void openPicture(const QString& file);
+    void pastePicture(const QImage& picture, const QString& sourceName);
     // The file dialog for it, filtered to the pictures that can be read.
     void chooseOwnPicture();
 

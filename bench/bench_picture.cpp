@@ -5,9 +5,16 @@
 // write one. Times are wall-clock; CPU is the whole process's (libheif decodes on
 // threads of its own).
 //
+// Also the thumbnail each file carries (a camera's EXIF thumbnail in the JPEG, a phone's in
+// the HEIC), which the window shows while the picture decodes.
+//
 //   bench_picture [benchmark options]
+//   bench_picture --make-heic FILE.heic     the 12-megapixel HEIC, tiled and with its
+//                                           thumbnail as a phone writes it, for measuring
+//                                           libheif's own heif-convert on the same file
 
 #include "picture/PictureLoader.h"
+#include "picture/PictureThumbnail.h"
 #include "tests/picture/HeifSamples.h"
 #include "tests/picture/PictureSamples.h"
 
@@ -16,6 +23,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
 
 using namespace vellomark;
 using namespace vellomark::picture;
@@ -41,12 +49,51 @@ void fitted(benchmark::State& state, const QString& path, QSize target)
     }
     for (auto _ : state) {
         const FittedPicture picture = loadPicture(path, target);
-        if (!picture.ok() || picture.image.size() != target) {
+        if (!picture.ok() || picture.image.width() < target.width()) {
             state.SkipWithError(picture.error.toUtf8().constData());
             return;
         }
         benchmark::DoNotOptimize(picture.image.constBits());
     }
+}
+
+void thumbnail(benchmark::State& state, const QString& path, QSize target)
+{
+    if (path.isEmpty()) {
+        state.SkipWithError("the picture could not be made");
+        return;
+    }
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        const QImage shown = pictureThumbnail(file, target);
+        if (shown.isNull()) {
+            state.SkipWithError("no thumbnail");
+            return;
+        }
+        benchmark::DoNotOptimize(shown.constBits());
+    }
+}
+
+void registerThumbnail(const char* name, const QString& path)
+{
+    benchmark::RegisterBenchmark((std::string(name) + ", its thumbnail, 16:9").c_str(), thumbnail,
+                                 path, kTarget16x9)
+        ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(15)
+        ->ReportAggregatesOnly(true);
+}
+
+// A phone's 12-megapixel HEIC: tiles of 512 x 512, which libheif decodes on several threads.
+// Quality 50 makes the 2.3 MB such a file takes.
+QByteArray phoneHeic()
+{
+    testing::HeicOptions options;
+    options.quality = 50;
+    return testing::heicGrid(testing::photoLike({4000, 3000}), {512, 512}, {}, options);
 }
 
 void registerPicture(const char* name, const QString& path)
@@ -72,10 +119,27 @@ int main(int argc, char** argv)
     QTemporaryDir temporary;
     folder = &temporary;
 
+    if (argc == 3 && std::strcmp(argv[1], "--make-heic") == 0) {
+        QFile out(QString::fromLocal8Bit(argv[2]));
+        const QByteArray heic = phoneHeic();
+        return !heic.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(heic) == heic.size()
+                   ? 0
+                   : 1;
+    }
+
     std::fprintf(stderr, "making the pictures...\n");
     const QImage photo24 = testing::photoLike({6000, 4000});
-    registerPicture("JPEG 6000 x 4000",
-                    writtenPicture("photo.jpg", testing::encoded(photo24, "jpeg", 90)));
+    const QByteArray jpeg24 = testing::encoded(photo24, "jpeg", 90);
+    registerPicture("JPEG 6000 x 4000", writtenPicture("photo.jpg", jpeg24));
+    // As cameras write it: a 160 x 120 thumbnail in its EXIF data, taken upright.
+    registerThumbnail(
+        "JPEG 6000 x 4000",
+        writtenPicture("camera.jpg",
+                       testing::withExifOrientation(
+                           jpeg24, 6,
+                           testing::encoded(photo24.scaled(160, 120, Qt::IgnoreAspectRatio,
+                                                           Qt::SmoothTransformation),
+                                            "jpeg", 80))));
     if (testing::heicEncoderAvailable()) {
         const QImage photo12 = testing::photoLike({4000, 3000});
         // Quality 50 makes the 2.3 MB a phone's 12-megapixel HEIC takes.
@@ -85,9 +149,11 @@ int main(int argc, char** argv)
                         writtenPicture("photo.heic", testing::heicBytes(photo12, options)));
         // As phones write it: a grid of 512 x 512 tiles, which libheif decodes on several
         // threads.
-        registerPicture(
-            "HEIC 4000 x 3000 in tiles",
-            writtenPicture("tiles.heic", testing::heicGrid(photo12, {512, 512}, {}, options)));
+        registerPicture("HEIC 4000 x 3000 in tiles", writtenPicture("tiles.heic", phoneHeic()));
+        // With the thumbnail of 320 pixels a phone writes.
+        registerThumbnail("HEIC 4000 x 3000",
+                          writtenPicture("thumbnail.heic",
+                                         testing::heicBytes(photo12, options.withThumbnail(320))));
     } else {
         std::fprintf(stderr, "libheif cannot write HEIC here: no HEIC benchmark\n");
     }

@@ -18,19 +18,41 @@ echo "== Memory after viewing all 39 (target: <= 100 MB)"
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_preview" --memory
 echo "== Click to template file with the built-in engine (target: median <= 100 ms)"
 "$build/bench/bench_builder"
-echo "== A person's own picture fitted to the slide (target: median <= 150 ms for the JPEG, <= 300 ms for the HEIC)"
+echo "== A person's own picture fitted to the slide (target: median <= 150 ms for the JPEG, the"
+echo "   HEIC within 20 % of libheif's own heif-convert; its thumbnail <= 150 ms)"
 "$build/bench/bench_picture"
+heic=$(mktemp -d)
+"$build/bench/bench_picture" --make-heic "$heic/phone.heic"
+python3 - "$heic" "$rounds" <<'PYTHON'
+import os, resource, statistics, subprocess, sys, time
+folder, rounds = sys.argv[1], int(sys.argv[2])
+walls, processors = [], []
+for _ in range(rounds):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.perf_counter()
+    subprocess.run(["heif-convert", "--quiet", os.path.join(folder, "phone.heic"),
+                    os.path.join(folder, "phone.y4m")], check=True, stdout=subprocess.DEVNULL)
+    walls.append(time.perf_counter() - start)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    processors.append(after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime)
+print(f"floor: heif-convert of the same tiled HEIC to raw YCbCr (y4m): "
+      f"{statistics.median(walls) * 1000:.0f} ms, "
+      f"{statistics.median(processors) * 1000:.0f} ms of processor time (median of {rounds})")
+PYTHON
+rm -rf "$heic"
 echo "== Design of a picture (the click on a background stays within 100 ms; a photo's treatment within 60 ms)"
 "$build/bench/bench_theme"
 echo "== Built-in engine parts (target: choosePhotoFormat and photoToTemplate well under 300 ms)"
 "$build/bench/builtin/bench_builtin"
-echo "== A 24-megapixel photograph to a 16:9 template (target: <= 1.5 MB, peak memory <= 250 MB)"
+echo "== A 24-megapixel high-ISO photograph taken upright to a 16:9 template (target: <= 1.5 MB,"
+echo "   peak memory <= 250 MB)"
 photo=$(mktemp -d)
 "$build/bench/builtin/bench_builtin" --make-photo "$photo/photo.jpg"
 for _ in 1 2 3; do
     "$build/bench/builtin/bench_builtin" --export-photo "$photo/photo.jpg" "$photo/photo.potx"
 done
-echo "== The same photograph: vellomark --export against pptxgenjs (target: ours <= 0.2 x theirs)"
+echo "== The same photograph: vellomark --export against pptxgenjs (target: ours <= 0.25 x theirs"
+echo "   with a layout per slide), and the photo path against its floor (target: within 20 %)"
 for layouts in "" --per-layout; do
     python3 bench/peers/compare-export.py "$build/app/vellomark" "$rounds" --slides 16:9 \
         --photo "$photo/photo.jpg" $layouts

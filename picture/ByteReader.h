@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QIODevice>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -42,6 +44,21 @@ public:
         const int low = next();
         const int high = next();
         return low < 0 || high < 0 ? -1 : low | (high << 8);
+    }
+
+    // The next `count` bytes, or as many as the file still has.
+    QByteArray nextBytes(qint64 count)
+    {
+        QByteArray bytes;
+        while (count > 0) {
+            if (m_at == m_end && !refill())
+                break;
+            const qint64 taken = std::min(count, m_end - m_at);
+            bytes.append(m_buffer.data() + m_at, qsizetype(taken));
+            m_at += taken;
+            count -= taken;
+        }
+        return bytes;
     }
 
     // Skips `count` bytes; false when the file ends first.

@@ -16,8 +16,9 @@ inline constexpr QSize kTarget4x3 = slidePixels(SlideShape::Standard);    // 220
 // A picture fitted to a slide, or why there is none.
 struct FittedPicture
 {
-    // Opaque (Format_RGB32), in sRGB, of the target's proportions and at most its size;
-    // null when the picture was refused.
+    // Opaque (Format_RGB32), in sRGB, of the target's proportions and at most its size (a
+    // JPEG's by less than one step of its decoder's scaling more); null when the picture was
+    // refused.
     QImage image;
     // Empty, or one sentence naming the picture and the cause:
     // Cannot use the picture "/home/a/x.jpg": the file is empty

@@ -45,6 +45,11 @@ HeifLibrary load()
                     "heif_image_handle_get_raw_color_profile");
     library.resolve(f.image_handle_get_nclx_color_profile,
                     "heif_image_handle_get_nclx_color_profile");
+    library.resolve(f.image_handle_get_number_of_thumbnails,
+                    "heif_image_handle_get_number_of_thumbnails");
+    library.resolve(f.image_handle_get_list_of_thumbnail_IDs,
+                    "heif_image_handle_get_list_of_thumbnail_IDs");
+    library.resolve(f.image_handle_get_thumbnail, "heif_image_handle_get_thumbnail");
     library.resolve(f.nclx_color_profile_free, "heif_nclx_color_profile_free");
     library.resolve(f.decoding_options_alloc, "heif_decoding_options_alloc");
     library.resolve(f.decoding_options_free, "heif_decoding_options_free");

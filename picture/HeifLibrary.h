@@ -31,6 +31,9 @@ struct HeifFunctions
         image_handle_get_raw_color_profile_size;
     decltype(&::heif_image_handle_get_raw_color_profile) image_handle_get_raw_color_profile;
     decltype(&::heif_image_handle_get_nclx_color_profile) image_handle_get_nclx_color_profile;
+    decltype(&::heif_image_handle_get_number_of_thumbnails) image_handle_get_number_of_thumbnails;
+    decltype(&::heif_image_handle_get_list_of_thumbnail_IDs) image_handle_get_list_of_thumbnail_IDs;
+    decltype(&::heif_image_handle_get_thumbnail) image_handle_get_thumbnail;
     decltype(&::heif_nclx_color_profile_free) nclx_color_profile_free;
     decltype(&::heif_decoding_options_alloc) decoding_options_alloc;
     decltype(&::heif_decoding_options_free) decoding_options_free;

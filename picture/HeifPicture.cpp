@@ -254,7 +254,78 @@ QImage slidePart(const HeifFunctions& f, const heif_image* image, QSize target)
     return rgbFromYCbCr420(planes, centredCrop(planes.size, target));
 }
 
+// The file's boxes read through `reader`, libheif refusing pictures beyond the size limits
+// as it reads them.
+heif_error readContext(const HeifFunctions& f, const Context& context, DeviceReader& state)
+{
+    // libheif keeps the reader and reads through it for as long as the context lives.
+    static const heif_reader reader = [] {
+        heif_reader functions{};
+        functions.reader_api_version = 1;
+        functions.get_position = position;
+        functions.read = readBytes;
+        functions.seek = seekTo;
+        functions.wait_for_file_size = waitForSize;
+        return functions;
+    }();
+    f.context_set_maximum_image_size_limit(context.get(), kMaxSide + 1);
+    return f.context_read_from_reader(context.get(), &reader, &state, nullptr);
+}
+
 } // namespace
+
+HeifThumbnail readHeifThumbnail(QIODevice& device)
+{
+    const HeifLibrary& library = heifLibrary();
+    if (!library.functions || !device.seek(0))
+        return {};
+    const HeifFunctions& f = *library.functions;
+    Context context(f);
+    DeviceReader state{&device, device.size()};
+    if (!context.get() || readContext(f, context, state).code != heif_error_Ok)
+        return {};
+    Handle primary(f);
+    if (f.context_get_primary_image_handle(context.get(), primary.out()).code != heif_error_Ok)
+        return {};
+    HeifThumbnail thumbnail;
+    thumbnail.pictureSize =
+        QSize(f.image_handle_get_width(primary.get()), f.image_handle_get_height(primary.get()));
+    heif_item_id id = 0;
+    if (f.image_handle_get_number_of_thumbnails(primary.get()) < 1 ||
+        f.image_handle_get_list_of_thumbnail_IDs(primary.get(), &id, 1) < 1)
+        return thumbnail;
+    Handle handle(f);
+    if (f.image_handle_get_thumbnail(primary.get(), id, handle.out()).code != heif_error_Ok)
+        return thumbnail;
+    const QSize size(f.image_handle_get_width(handle.get()),
+                     f.image_handle_get_height(handle.get()));
+    const QSize extent(f.image_handle_get_ispe_width(handle.get()),
+                       f.image_handle_get_ispe_height(handle.get()));
+    const auto small = [](QSize s) {
+        return s.width() > 0 && s.height() > 0 && s.width() <= kMostThumbnailSide &&
+               s.height() <= kMostThumbnailSide;
+    };
+    // A thumbnail is never a grid: its extent is what is decoded.
+    if (!small(size) || (!extent.isEmpty() && !small(extent)))
+        return thumbnail;
+    f.context_set_maximum_image_size_limit(context.get(), kMostThumbnailSide + 1);
+    Image image(f);
+    if (decode(f, handle.get(), image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA).code !=
+        heif_error_Ok)
+        return thumbnail;
+    int stride = 0;
+    const uint8_t* pixels =
+        f.image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    const int width = f.image_get_width(image.get(), heif_channel_interleaved);
+    const int height = f.image_get_height(image.get(), heif_channel_interleaved);
+    if (!pixels || width <= 0 || height <= 0 || stride < width * 4 ||
+        f.image_get_bits_per_pixel(image.get(), heif_channel_interleaved) != 32)
+        return thumbnail;
+    // A copy of its own: the thumbnail is small, and outlives libheif's image.
+    thumbnail.image = QImage(pixels, width, height, stride, QImage::Format_RGBA8888).copy();
+    thumbnail.image.setColorSpace(colourSpaceOf(f, primary.get()));
+    return thumbnail;
+}
 
 DecodedPicture readHeifPicture(QIODevice& device, QSize target)
 {
@@ -278,17 +349,8 @@ DecodedPicture readHeifPicture(QIODevice& device, QSize target)
     if (!context.get())
         return {{}, u"there is not enough memory to read it"_s};
     // libheif refuses larger sizes as it reads the file's boxes, before any decoding.
-    f.context_set_maximum_image_size_limit(context.get(), kMaxSide + 1);
     DeviceReader state{&device, device.size()};
-    heif_reader reader{};
-    reader.reader_api_version = 1;
-    reader.get_position = position;
-    reader.read = readBytes;
-    reader.seek = seekTo;
-    reader.wait_for_file_size = waitForSize;
-    if (const heif_error error =
-            f.context_read_from_reader(context.get(), &reader, &state, nullptr);
-        error.code != heif_error_Ok)
+    if (const heif_error error = readContext(f, context, state); error.code != heif_error_Ok)
         return {{}, problemOf(error)};
 
     Handle handle(f);

@@ -22,4 +22,16 @@ struct DecodedPicture
 // beyond the size limits is refused before it is decoded. Loads libheif on the first call.
 DecodedPicture readHeifPicture(QIODevice& device, QSize target);
 
+// The thumbnail that the HEIF file in `device` carries for its primary picture (phones
+// write one of a few hundred pixels), upright as the picture is, with the primary
+// picture's upright size; a null image where there is none, or none that can be read
+// quickly (larger than kMostThumbnailSide a side). Loads libheif on the first call.
+struct HeifThumbnail
+{
+    QImage image;
+    QSize pictureSize;
+};
+inline constexpr int kMostThumbnailSide = 1024;
+HeifThumbnail readHeifThumbnail(QIODevice& device);
+
 } // namespace vellomark::picture

@@ -2,6 +2,7 @@
 
 #include "core/BitmapLayout.h"
 #include "picture/ByteReader.h"
+#include "picture/Exif.h"
 #include "picture/JpegStructure.h"
 
 #include <QIODevice>
@@ -16,6 +17,11 @@ namespace {
 constexpr qint64 kPngSignatureBytes = 8;
 constexpr qint64 kPngIhdr = 0x49484452;
 constexpr qint64 kPngIend = 0x49454e44;
+constexpr qint64 kPngExif = 0x65584966; // eXIf
+
+// More than any EXIF data holds: a JPEG's APP1 segment, where cameras write it, holds at
+// most 64 kB.
+constexpr qint64 kMostExifBytes = 64 * 1024;
 
 // zlib's deflate turns at most 258 bytes into 2 bits (one length and one distance code of
 // a bit each), so no PNG holds more than 1032 bytes of filtered rows in a byte of data.
@@ -83,10 +89,44 @@ PictureHeader readPng(QIODevice& device)
         }
         if (type == kPngIend)
             return header;
+        if (type == kPngExif && length <= kMostExifBytes) {
+            const QByteArray exif = reader.nextBytes(length);
+            if (exif.size() != length || !reader.skip(4)) {
+                header.cutShort = true;
+                return header;
+            }
+            header.orientation = readExif(exif).orientation;
+            continue;
+        }
         if (!reader.skip(length + 4)) {
             header.cutShort = true;
             return header;
         }
+    }
+}
+
+// A WebP file is a RIFF file of chunks; an extended one (VP8X) may carry EXIF data in a
+// chunk of its own, usually after the picture's.
+PictureHeader readWebp(QIODevice& device)
+{
+    PictureHeader header;
+    ByteReader reader(device);
+    if (!reader.skip(12))
+        return header;
+    for (;;) {
+        const QByteArray type = reader.nextBytes(4);
+        const int low = reader.nextLittle16();
+        const int high = reader.nextLittle16();
+        if (type.size() != 4 || low < 0 || high < 0)
+            return header;
+        const qint64 length = qint64(low) | (qint64(high) << 16);
+        const qint64 padded = length + (length & 1);
+        if (type == "EXIF" && length <= kMostExifBytes) {
+            header.orientation = readExif(reader.nextBytes(length)).orientation;
+            return header;
+        }
+        if (!reader.skip(padded))
+            return header;
     }
 }
 
@@ -242,6 +282,8 @@ PictureHeader readPictureHeader(PictureKind kind, QIODevice& device)
         return readBmp(device);
     case PictureKind::Gif:
         return readGif(device);
+    case PictureKind::WebP:
+        return readWebp(device);
     default:
         return {};
     }

@@ -1,12 +1,15 @@
 #include "picture/PictureLoader.h"
 
 #include "core/RegularFile.h"
+#include "picture/Exif.h"
 #include "picture/HeifPicture.h"
+#include "picture/JpegPicture.h"
 #include "picture/PictureFit.h"
 #include "picture/PictureHeader.h"
 #include "picture/PictureKind.h"
 #include "picture/PictureLimits.h"
 
+#include <QFileDevice>
 #include <QImageReader>
 #include <QStringList>
 #include <algorithm>
@@ -74,9 +77,18 @@ QSize jpegScaledSize(QSize stored, QSize wanted)
     return exact ? stored * eighths / 8 : wanted;
 }
 
+QImage finishedOrNull(QImage picture, QSize target, int orientation)
+{
+    // Fitted as it is stored, to the target as the stored picture sees it, then turned:
+    // only the fitted pixels are turned.
+    const bool turned = turnsQuarter(orientation);
+    QImage finished = finishPicture(std::move(picture), turned ? target.transposed() : target);
+    return finished.isNull() ? finished : turnedUpright(finished, orientation);
+}
+
 // Reads the picture with Qt's reader for its format, decoding it already scaled where the
 // reader can (JPEG, by libjpeg's DCT scaling) and only after every check.
-FittedPicture readWithQt(QFile& file, const QString& path, PictureKind kind,
+FittedPicture readWithQt(QIODevice& file, const QString& path, PictureKind kind,
                          const PictureHeader& header, QSize target)
 {
     const PictureKindInfo& info = pictureKindInfo(kind);
@@ -93,8 +105,13 @@ FittedPicture readWithQt(QFile& file, const QString& path, PictureKind kind,
     const QSize stored = header.size.isValid() ? header.size : reader.size();
     if (QString problem = sizeProblem(stored); !problem.isEmpty())
         return refusedPicture(path, problem);
+    // Qt turns JPEG and TIFF pictures upright itself; EXIF data that its readers for other
+    // formats do not look at is applied here.
+    const int orientation =
+        reader.transformation() == QImageIOHandler::TransformationNone ? header.orientation : 1;
     // The scaled size applies before the orientation does.
-    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const bool turned = (reader.transformation() & QImageIOHandler::TransformationRotate90) ||
+                        turnsQuarter(orientation);
     const QSize upright = turned ? stored.transposed() : stored;
     const QSize covering = coveringSize(upright, target);
     QSize scaled = turned ? covering.transposed() : covering;
@@ -114,7 +131,28 @@ FittedPicture readWithQt(QFile& file, const QString& path, PictureKind kind,
     QImage picture;
     if (!reader.read(&picture))
         return refusedPicture(path, readFailure(reader, info));
-    QImage finished = finishPicture(std::move(picture), target);
+    QImage finished = finishedOrNull(std::move(picture), target, orientation);
+    if (finished.isNull())
+        return refusedPicture(path, u"there is not enough memory to fit it to the slide"_s);
+    return {std::move(finished), {}};
+}
+
+// A JPEG decoded by libjpeg itself, scaled and cropped as it decodes; CMYK JPEGs, whose
+// colours libjpeg leaves as inks, by Qt's reader.
+FittedPicture readJpeg(QIODevice& device, const QString& path, const PictureHeader& header,
+                       QSize target, const std::function<bool()>& cancelled)
+{
+    device.seek(0);
+    JpegDecoding decoded = readJpegPicture(device, target, header.decoderBytes, cancelled);
+    if (decoded.notRgb)
+        return readWithQt(device, path, PictureKind::Jpeg, header, target);
+    if (decoded.cancelled)
+        return {};
+    if (decoded.image.isNull())
+        return refusedPicture(path, decoded.problem);
+    // Already the slide's part: only its colours are finished.
+    const QSize size = decoded.image.size();
+    QImage finished = finishPicture(std::move(decoded.image), size);
     if (finished.isNull())
         return refusedPicture(path, u"there is not enough memory to fit it to the slide"_s);
     return {std::move(finished), {}};
@@ -129,10 +167,18 @@ FittedPicture loadPicture(const QString& path, QSize target)
     OpenedFile opened = openRegularFile(path, QStringLiteral("picture file"));
     if (!opened.file)
         return refusedPicture(path, opened.problem);
-    QFile& file = *opened.file;
+    return loadPicture(*opened.file, path, target);
+}
+
+FittedPicture loadPicture(QIODevice& file, const QString& path, QSize target,
+                          const std::function<bool()>& cancelled)
+{
+    if (target.isEmpty())
+        return refusedPicture(path, u"the slide has no size to fit it to"_s);
     const qint64 fileBytes = file.size();
     if (fileBytes == 0)
         return refusedPicture(path, u"the file is empty"_s);
+    file.seek(0);
     const QByteArray head = file.read(kSignatureBytes);
     if (head.isEmpty())
         return refusedPicture(path, u"it cannot be read: %1"_s.arg(file.errorString()));
@@ -154,7 +200,8 @@ FittedPicture loadPicture(const QString& path, QSize target)
     // Whatever a header claims is checked against the limits and the file's size before
     // a decoder sees it.
     const PictureHeader header = readPictureHeader(kind, file);
-    if (file.error() != QFileDevice::NoError)
+    if (const auto* opened = qobject_cast<QFileDevice*>(&file);
+        opened && opened->error() != QFileDevice::NoError)
         return refusedPicture(path, u"it cannot be read: %1"_s.arg(file.errorString()));
     if (header.damaged)
         return refusedPicture(
@@ -169,6 +216,8 @@ FittedPicture loadPicture(const QString& path, QSize target)
     // a background half missing.
     if (header.cutShort)
         return refusedPicture(path, u"it is cut short: the file ends before the picture does"_s);
+    if (kind == PictureKind::Jpeg)
+        return readJpeg(file, path, header, target, cancelled);
     return readWithQt(file, path, kind, header, target);
 }
 

@@ -8,6 +8,8 @@
 
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <exception>
+#include <utility>
 
 namespace vellomark {
 
@@ -20,9 +22,27 @@ PreviewPane::PreviewPane(PreviewControls controls, PictureStores& stores, SlideS
     , m_viewport(controls.picture1, controls.picture2, *m_hBar, *m_vBar)
     , m_shape(shape)
     , m_view(view)
-{}
+{
+    m_readers.thumbnail = subjectThumbnail;
+    PictureLibrary& library = stores.library;
+    m_readers.picture = [&library](const PreviewSubject& subject, SlideShape slides,
+                                   const std::function<bool()>& cancelled) {
+        return subjectPicture(subject, slides, library, cancelled);
+    };
+    // A second picture may start while the first's decoder finishes what it cannot stop.
+    m_workers.setMaxThreadCount(2);
+}
 
-PreviewPane::~PreviewPane() = default;
+PreviewPane::~PreviewPane()
+{
+    m_latest->store(~quint64(0));
+    m_workers.waitForDone();
+}
+
+void PreviewPane::setOwnPictureReaders(OwnPictureReaders readers)
+{
+    m_readers = std::move(readers);
+}
 
 void PreviewPane::showFirstBackground()
 {
@@ -44,6 +64,8 @@ void PreviewPane::SetUpPreviewScroll()
 
 void PreviewPane::ListView1_ItemClick(const BackgroundListControl& list)
 {
+    // The row click wins over a picture still being read.
+    stopLoading();
     try {
         if (const int number = vellomark::ListView1_ItemClick(list, m_stores, m_controls.picture1,
                                                               m_viewport, m_shape)) {
@@ -77,15 +99,28 @@ void PreviewPane::Picture1_MouseMove(Trap& trap, qint16 button, qint16 shift, fl
     m_viewport.Picture1_MouseMove(trap, button, shift, x, y);
 }
 
-bool PreviewPane::openPicture(const QString& file)
+void PreviewPane::openPicture(const QString& file)
 {
-    return show(PreviewSubject::ofFile(file));
+    load(PreviewSubject::ofFile(file));
 }
 
-bool PreviewPane::pastePicture(const QImage& picture, const QString& name)
+void PreviewPane::pastePicture(const QImage& picture, const QString& name)
 {
-    return show(PreviewSubject::ofPasted(picture, name));
+    load(PreviewSubject::ofPasted(picture, name));
 }
+
+namespace {
+
+PreviewSubject carriedSubject(const CarriedPicture& carried, const QString& name)
+{
+    if (!carried.file.isEmpty())
+        return PreviewSubject::ofFile(carried.file);
+    if (!carried.encoded.isEmpty())
+        return PreviewSubject::ofEncoded(carried.encoded, name);
+    return PreviewSubject::ofPasted(carried.image, name);
+}
+
+} // namespace
 
 bool PreviewPane::pasteFrom(const QMimeData* mime)
 {
@@ -95,9 +130,8 @@ bool PreviewPane::pasteFrom(const QMimeData* mime)
                                            "picture file, first."));
         return false;
     }
-    if (!carried->file.isEmpty())
-        return openPicture(carried->file);
-    return pastePicture(carried->image, QStringLiteral("the pasted picture"));
+    load(carriedSubject(*carried, QStringLiteral("Pasted picture")));
+    return true;
 }
 
 bool PreviewPane::acceptsDrop(const QMimeData* mime)
@@ -111,34 +145,126 @@ bool PreviewPane::drop(const QMimeData* mime)
     const std::optional<CarriedPicture> carried = carriedPicture(mime);
     if (!carried)
         return false;
-    if (!carried->file.isEmpty())
-        return openPicture(carried->file);
-    return pastePicture(carried->image, QStringLiteral("the dropped picture"));
+    load(carriedSubject(*carried, QStringLiteral("Dropped picture")));
+    return true;
 }
 
 // Shown as a row click shows a background: at the viewport's corner, the bars set up for it.
-bool PreviewPane::show(const PreviewSubject& subject)
+void PreviewPane::showBackground(const PreviewSubject& subject)
 {
-    if (subject.isBackground()) {
-        runUntrapped("showBackground", [&] {
-            m_controls.picture1.setPicture(m_stores.library.picture(subject.background, m_shape));
-            m_viewport.SetUpPreviewScroll();
-        });
-    } else {
-        const picture::FittedPicture fitted = subjectPicture(subject, m_shape, m_stores.library);
-        if (!fitted.ok()) {
-            emit pictureRefused(fitted.error);
-            return false;
-        }
-        runUntrapped("showOwnPicture", [&] {
-            m_controls.picture1.setPicture(fitted.image);
-            m_viewport.SetUpPreviewScroll();
-        });
-    }
+    runUntrapped("showBackground", [&] {
+        m_controls.picture1.setPicture(m_stores.library.picture(subject.background, m_shape));
+        m_viewport.SetUpPreviewScroll();
+    });
     m_subject = subject;
     applyView();
     emit shownChanged();
-    return true;
+}
+
+void PreviewPane::load(const PreviewSubject& subject)
+{
+    const quint64 generation = ++m_generation;
+    m_latest->store(generation);
+    const bool wasLoading = isLoading();
+    m_loading = subject;
+    if (!wasLoading)
+        emit loadingChanged(true);
+
+    const std::shared_ptr<std::atomic<quint64>> latest = m_latest;
+    m_workers.start([this, readers = m_readers, subject, shape = m_shape, generation, latest] {
+        const std::function<bool()> cancelled = [&latest, generation] {
+            return latest->load() != generation;
+        };
+        if (cancelled())
+            return;
+        // The thumbnail first: it is read in a moment, where the picture may take a second.
+        QImage thumbnail;
+        try {
+            if (readers.thumbnail)
+                thumbnail = readers.thumbnail(subject, shape);
+        } catch (const std::exception&) {
+            // Without a thumbnail, the picture itself shows when it is read.
+        }
+        if (!thumbnail.isNull() && !cancelled()) {
+            QMetaObject::invokeMethod(
+                this, [this, generation, thumbnail] { thumbnailRead(generation, thumbnail); },
+                Qt::QueuedConnection);
+        }
+        if (cancelled())
+            return;
+        picture::FittedPicture fitted;
+        try {
+            fitted = readers.picture(subject, shape, cancelled);
+        } catch (const std::exception& failure) {
+            // Nothing may leave a worker's task: it would end the program.
+            fitted = picture::refusedPicture(subject.file.isEmpty() ? subject.name : subject.file,
+                                             QStringLiteral("it could not be read (%1)")
+                                                 .arg(QString::fromLocal8Bit(failure.what())));
+        }
+        QMetaObject::invokeMethod(
+            this, [this, generation, fitted] { pictureRead(generation, fitted); },
+            Qt::QueuedConnection);
+    });
+}
+
+void PreviewPane::stopLoading()
+{
+    m_latest->store(++m_generation);
+    m_shownBefore.reset();
+    if (m_loading) {
+        m_loading.reset();
+        emit loadingChanged(false);
+    }
+}
+
+void PreviewPane::thumbnailRead(quint64 generation, const QImage& thumbnail)
+{
+    if (generation != m_generation || !m_loading)
+        return;
+    if (!m_shownBefore)
+        m_shownBefore.emplace(m_subject, m_controls.picture1.picture());
+    showOwn(*m_loading, thumbnail);
+}
+
+void PreviewPane::pictureRead(quint64 generation, const picture::FittedPicture& fitted)
+{
+    if (generation != m_generation || !m_loading)
+        return;
+    const PreviewSubject subject = *std::exchange(m_loading, std::nullopt);
+    const std::optional<std::pair<PreviewSubject, QImage>> before =
+        std::exchange(m_shownBefore, std::nullopt);
+    if (!fitted.ok()) {
+        // What was shown before the thumbnail, shown again.
+        if (before) {
+            if (before->first.isBackground())
+                showBackground(before->first);
+            else
+                showOwn(before->first, before->second);
+        }
+        emit loadingChanged(false);
+        emit pictureRefused(fitted.error);
+        return;
+    }
+    // The picture takes its thumbnail's place where the person may have moved it already.
+    if (before && m_controls.picture1.picture().size() == fitted.image.size()) {
+        runUntrapped("showOwnPicture", [&] { m_controls.picture1.setPicture(fitted.image); });
+        m_subject = subject;
+        emit shownChanged();
+    } else {
+        showOwn(subject, fitted.image);
+    }
+    emit loadingChanged(false);
+}
+
+void PreviewPane::showOwn(const PreviewSubject& subject, const QImage& picture)
+{
+    runUntrapped("showOwnPicture", [&] {
+        m_controls.picture1.setPicture(picture);
+        m_viewport.SetUpPreviewScroll();
+    });
+    m_subject = subject;
+    applyView();
+    emit shownChanged();
 }
 
 void PreviewPane::setShape(SlideShape shape)
@@ -147,9 +273,19 @@ void PreviewPane::setShape(SlideShape shape)
         return;
     m_shape = shape;
     // What is shown, shown anew in the other shape; a picture of the person's that can no
-    // longer be read is refused, and the preview keeps what it showed.
-    if (m_controls.picture1.picture().isNull() || !show(m_subject))
+    // longer be read is refused, and the preview keeps what it showed. Until it is read
+    // anew, the design is made of what the preview shows.
+    if (m_loading) {
+        load(*m_loading);
         emit shownChanged();
+    } else if (m_controls.picture1.picture().isNull()) {
+        emit shownChanged();
+    } else if (m_subject.isBackground()) {
+        showBackground(m_subject);
+    } else {
+        load(m_subject);
+        emit shownChanged();
+    }
 }
 
 void PreviewPane::setView(PreviewView view)

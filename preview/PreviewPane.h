@@ -10,7 +10,11 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMimeData;
@@ -31,6 +35,18 @@ struct PreviewControls
     QScrollBar& hScroll1;
     QScrollBar& vScroll1;
     WholeSlideView& wholeSlide;
+};
+
+// How the pane reads a picture of the person's, on a worker thread: first the thumbnail
+// its file carries (null where none), then the picture itself, fitted to the shape; the
+// picture's reader asks `cancelled` now and then. subjectThumbnail and subjectPicture
+// unless a test puts stand-ins in their place.
+struct OwnPictureReaders
+{
+    std::function<QImage(const PreviewSubject&, SlideShape)> thumbnail;
+    std::function<picture::FittedPicture(const PreviewSubject&, SlideShape,
+                                         const std::function<bool()>& cancelled)>
+        picture;
 };
 
 // The preview pane: what the preview shows (a background, or a picture of the person's from
@@ -59,16 +75,22 @@ public:
     void Picture1_MouseDown(Trap& trap, qint16 button, qint16 shift, float x, float y);
     void Picture1_MouseMove(Trap& trap, qint16 button, qint16 shift, float x, float y);
 
-    // A picture of the person's, fitted to the slides' shape, instead of a background. One
-    // that cannot be used is refused (pictureRefused) and the preview keeps what it showed.
-    // Each returns whether the picture is shown.
-    bool openPicture(const QString& file);
-    bool pastePicture(const QImage& picture, const QString& name);
-    // What the clipboard holds: a picture, or a picture file copied elsewhere.
+    // A picture of the person's, fitted to the slides' shape, instead of a background: read
+    // on a worker thread while the window goes on, the thumbnail its file carries shown
+    // first where it has one. One that cannot be used is refused (pictureRefused) and the
+    // preview keeps what it showed before. A later picture, or a row click, takes the
+    // place of one still being read.
+    void openPicture(const QString& file);
+    void pastePicture(const QImage& picture, const QString& name);
+    // What the clipboard holds: a picture, or a picture file copied elsewhere; false when
+    // it holds neither.
     bool pasteFrom(const QMimeData* mime);
     // Whether a drag carries what a drop would show, and the drop itself.
     static bool acceptsDrop(const QMimeData* mime);
     bool drop(const QMimeData* mime);
+    // Whether a picture of the person's is still being read: the template waits for it.
+    bool isLoading() const { return m_loading.has_value(); }
+    void setOwnPictureReaders(OwnPictureReaders readers);
 
     // The slides' shape and the view; what is shown is shown anew for another shape.
     void setShape(SlideShape shape);
@@ -95,9 +117,18 @@ signals:
     // The view was shown anew (the whole slide, or the picture at its own size).
     void viewApplied();
     void pictureRefused(const QString& why);
+    // A picture of the person's began or ended being read.
+    void loadingChanged(bool loading);
 
 private:
-    bool show(const PreviewSubject& subject);
+    void showBackground(const PreviewSubject& subject);
+    // Reads the person's picture on a worker thread, in place of any still being read.
+    void load(const PreviewSubject& subject);
+    void stopLoading();
+    void thumbnailRead(quint64 generation, const QImage& thumbnail);
+    void pictureRead(quint64 generation, const picture::FittedPicture& fitted);
+    // Shows the person's picture (or its thumbnail) at the viewport's corner.
+    void showOwn(const PreviewSubject& subject, const QImage& picture);
     void applyView();
 
     PreviewControls m_controls;
@@ -108,6 +139,16 @@ private:
     PreviewSubject m_subject = PreviewSubject::ofBackground(1);
     SlideShape m_shape;
     PreviewView m_view;
+
+    OwnPictureReaders m_readers;
+    // The picture being read, and what was shown before its thumbnail took its place.
+    std::optional<PreviewSubject> m_loading;
+    std::optional<std::pair<PreviewSubject, QImage>> m_shownBefore;
+    // Each reading's number; a reading that is no longer the latest is dropped, and its
+    // decoder stops where it can.
+    quint64 m_generation = 0;
+    std::shared_ptr<std::atomic<quint64>> m_latest = std::make_shared<std::atomic<quint64>>(0);
+    QThreadPool m_workers;
 };
 
 } // namespace vellomark

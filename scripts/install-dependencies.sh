@@ -13,7 +13,7 @@ run_packages="build-essential cmake ninja-build pkg-config git
 test_packages="python3 libxml2-utils poppler-utils libreoffice-impress python3-uno
   xvfb xauth xdotool imagemagick dbus-x11 at-spi2-core python3-pyatspi
   g++-mingw-w64-x86-64 clang clang-format libclang-rt-14-dev libbenchmark-dev
-  desktop-file-utils appstream dpkg-dev file"
+  desktop-file-utils appstream dpkg-dev file libjpeg-turbo-progs libheif-examples"
 
 case "$mode" in
 run) packages=$run_packages ;;

@@ -4,14 +4,24 @@
 //
 //   bench_builtin [benchmark options]
 //   bench_builtin --make-photo FILE.jpg      a 24-megapixel made-up photograph, as a camera
-//                                            makes it (6000 x 4000, JPEG quality 90)
+//                                            makes it at a high ISO (6000 x 4000, JPEG
+//                                            quality 90, fine colour noise in every pixel,
+//                                            taken upright: EXIF orientation 6)
 //   bench_builtin --export-photo FILE.jpg OUT.potx
 //                                            the photograph fitted to a 16:9 slide and made
 //                                            a template as --export does, once, in a process
 //                                            of its own: prints the time and peak memory
+//   bench_builtin --photo-path FILE.jpg [ROUNDS] [FITTED.ppm]
+//                                            the photo path alone, in this process: the
+//                                            photograph read and fitted to a 16:9 slide, then
+//                                            encoded as the engine stores it; prints the
+//                                            median processor time of each, the DCT scale the
+//                                            decoder took, and writes the fitted picture as
+//                                            PPM (for the floor: cjpeg of the same pixels)
 
 #include "catalogue/BackgroundCatalogue.h"
 #include "catalogue/PictureStore.h"
+#include "picture/JpegPicture.h"
 #include "picture/PictureLoader.h"
 #include "template/builtin/BuiltinPresenter.h"
 #include "template/builtin/Document.h"
@@ -19,8 +29,10 @@
 #include "template/builtin/Packager.h"
 #include "template/builtin/PictureEncoder.h"
 #include "template/builtin/PngEncoder.h"
+#include "tests/picture/PictureSamples.h"
 #include "tests/template/builtin/TestPictures.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -28,10 +40,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <sys/resource.h>
 #include <vector>
 
@@ -289,12 +304,79 @@ namespace {
 
 int makePhoto(const QString& file)
 {
-    const QImage photo = builtin::test::photoLikePicture(6000, 4000, 1.0, 24);
-    if (!photo.save(file, "JPEG", 90)) {
+    const QImage photo =
+        builtin::test::withColourNoise(builtin::test::photoLikePicture(6000, 4000, 1.0, 24), 10);
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        photo.save(&buffer, "JPEG", 90);
+    }
+    QFile out(file);
+    jpeg = testing::withExifOrientation(jpeg, 6);
+    if (jpeg.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(jpeg) != jpeg.size()) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
         return 1;
     }
-    std::printf("%s: 6000 x 4000, %lld bytes\n", qPrintable(file), QFileInfo(file).size());
+    std::printf("%s: 6000 x 4000 (upright 4000 x 6000), %lld bytes\n", qPrintable(file),
+                qint64(jpeg.size()));
+    return 0;
+}
+
+double processorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The photo path: what a photograph's template costs beyond the template itself.
+int photoPath(const QString& photo, int rounds, const QString& fittedOut)
+{
+    std::vector<double> reading;
+    std::vector<double> encoding;
+    builtin::EncodedPicture encoded;
+    QImage fitted;
+    for (int round = 0; round < rounds; ++round) {
+        const double start = processorSeconds();
+        const picture::FittedPicture picture = picture::loadPicture(photo, picture::kTarget16x9);
+        const double read = processorSeconds();
+        if (!picture.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(picture.error));
+            return 1;
+        }
+        encoded = builtin::encodePicture(picture.image);
+        const double done = processorSeconds();
+        reading.push_back(read - start);
+        encoding.push_back(done - read);
+        fitted = picture.image;
+    }
+    const double read = median(reading) * 1000;
+    const double encode = median(encoding) * 1000;
+    // The scale libjpeg decodes at, as the loader chooses it for this photograph.
+    QImageReader header(photo);
+    header.setAutoTransform(true);
+    const bool turned = header.transformation() & QImageIOHandler::TransformationRotate90;
+    const int eighths = picture::jpegScaleEighths(
+        turned ? header.size().transposed() : header.size(), picture::kTarget16x9);
+    std::printf("photo path: read and fitted %.1f ms, encoded %.1f ms, together %.1f ms of "
+                "processor time (median of %d); decoded at %d/8; %s of %lld bytes%s\n",
+                read, encode, read + encode, rounds, eighths,
+                encoded.format == builtin::PictureFormat::Jpeg ? "JPEG" : "PNG",
+                qint64(encoded.data.size()),
+                encoded.jpegQuality
+                    ? qPrintable(QStringLiteral(", quality %1").arg(encoded.jpegQuality))
+                    : "");
+    std::printf("eighths=%d\n", eighths);
+    if (!fittedOut.isEmpty() &&
+        !fitted.convertToFormat(QImage::Format_RGB888).save(fittedOut, "PPM"))
+        return 1;
     return 0;
 }
 
@@ -335,6 +417,9 @@ int main(int argc, char** argv)
         return makePhoto(QString::fromLocal8Bit(argv[2]));
     if (argc == 4 && std::strcmp(argv[1], "--export-photo") == 0)
         return exportPhoto(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc >= 3 && argc <= 5 && std::strcmp(argv[1], "--photo-path") == 0)
+        return photoPath(QString::fromLocal8Bit(argv[2]), argc >= 4 ? std::atoi(argv[3]) : 11,
+                         argc >= 5 ? QString::fromLocal8Bit(argv[4]) : QString());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -13,7 +13,14 @@ pptxgenjs gives each slide a layout of its own, as Vellomark's template has, and
 the picture once for each.
 
 Installs the peer with npm into bench/peers/pptxgenjs/node_modules when it is missing.
-Prints the median of each for a 1280 x 1024 and an 800 x 600 picture, and our share.
+Prints the median wall and processor time of each for a 1280 x 1024 and an 800 x 600
+picture, and our share.
+
+With --photo, also the photo path beside its floor: what reading, fitting and encoding the
+photograph take in our process (bench_builtin --photo-path, from the same build), against
+libjpeg-turbo's own tools doing the least the same work needs (Debian's
+libjpeg-turbo-progs): djpeg decoding the whole file at the DCT scale our decoder takes, and
+cjpeg encoding the fitted picture once at quality 90.
 
 With --processor N both programs run on processor N only. Left to the scheduler, each
 process may start on either processor and node spreads its threads over both; on a
@@ -23,6 +30,9 @@ same one.
 """
 import argparse
 import os
+import re
+import resource
+import shutil
 import statistics
 import subprocess
 import tempfile
@@ -34,14 +44,49 @@ PEER = os.path.join(HERE, "pptxgenjs")
 PICTURES = {15: "15-shade-of-rainbow.jpg", 39: "39-green-seal.jpg"}
 
 
-def timed(command, processors):
+def timed(command, processors=None):
+    """The command's wall time and processor time (user and system, its threads and
+    children included), in seconds."""
     def restrict():
         if processors is not None:
             os.sched_setaffinity(0, processors)
 
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
     subprocess.run(command, check=True, stdout=subprocess.DEVNULL, preexec_fn=restrict)
-    return time.perf_counter() - start
+    wall = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return wall, (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+
+
+def median_processor(command, rounds):
+    return statistics.median(timed(command)[1] for _ in range(rounds))
+
+
+def photo_floor(vellomark, photo, rounds, out):
+    """Our photo path and its floor, each in milliseconds of processor time."""
+    bench = os.path.join(os.path.dirname(os.path.dirname(vellomark)), "bench", "builtin",
+                         "bench_builtin")
+    if not os.path.exists(bench) or not (shutil.which("djpeg") and shutil.which("cjpeg")):
+        return "  photo path: no floor (needs bench_builtin in the build and Debian's "\
+               "libjpeg-turbo-progs)"
+    fitted = os.path.join(out, "fitted.ppm")
+    report = subprocess.run([bench, "--photo-path", photo, str(rounds), fitted], check=True,
+                            capture_output=True, text=True).stdout
+    ours = re.search(r"read and fitted ([\d.]+) ms, encoded ([\d.]+) ms", report)
+    eighths = int(re.search(r"eighths=(\d)", report).group(1))
+    read, encode = float(ours.group(1)), float(ours.group(2))
+    decode = median_processor(["djpeg", "-scale", f"{eighths}/8", "-ppm", "-outfile",
+                               os.devnull, photo], rounds) * 1000
+    encoded = os.path.join(out, "floor.jpg")
+    compress = median_processor(["cjpeg", "-quality", "90", "-outfile", encoded, fitted],
+                                rounds) * 1000
+    floor = decode + compress
+    return (f"  photo path in our process: read and fitted {read:.0f} ms + encoded {encode:.0f} "
+            f"ms = {read + encode:.0f} ms of processor time; floor: djpeg -scale {eighths}/8 "
+            f"{decode:.0f} ms + cjpeg -quality 90 of the fitted picture {compress:.0f} ms "
+            f"({os.path.getsize(encoded) / 1e6:.2f} MB) = {floor:.0f} ms; "
+            f"ours/floor {(read + encode) / floor:.2f}")
 
 
 def main():
@@ -80,15 +125,20 @@ def main():
             for _ in range(arguments.rounds):
                 ours.append(timed(ours_command, processors))
                 theirs.append(timed(theirs_command, processors))
-            mine, peer = statistics.median(ours), statistics.median(theirs)
+            mine = [statistics.median(t[i] for t in ours) for i in (0, 1)]
+            peer = [statistics.median(t[i] for t in theirs) for i in (0, 1)]
             where = "" if processors is None else f" (processor {arguments.processor})"
             if arguments.per_layout:
                 where += ", pptxgenjs with a layout per slide"
             sizes = "".join(f", {which} {os.path.getsize(os.path.join(out, file)) / 1e6:.2f} MB"
                             for which, file in (("ours", "ours.potx"), ("theirs", "theirs.pptx")))
             print(f"{name}, {arguments.slides}){where}: "
-                  f"vellomark --export {mine * 1000:.0f} ms, "
-                  f"pptxgenjs {peer * 1000:.0f} ms, ours/theirs {mine / peer:.2f}{sizes}")
+                  f"vellomark --export {mine[0] * 1000:.0f} ms ({mine[1] * 1000:.0f} ms of "
+                  f"processor time), pptxgenjs {peer[0] * 1000:.0f} ms ({peer[1] * 1000:.0f} ms), "
+                  f"ours/theirs {mine[0] / peer[0]:.2f} wall, {mine[1] / peer[1]:.2f} processor"
+                  f"{sizes}")
+            if arguments.photo:
+                print(photo_floor(vellomark, photo, arguments.rounds, out))
 
 
 if __name__ == "__main__":

@@ -5,36 +5,25 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <stdexcept>
 
 namespace vellomark::builtin {
 
 namespace {
 
-// A lossy copy must save at least this much to be chosen. Below it, a template opens, saves
-// and travels as quickly either way, and the picture's own pixels are worth more: the 39
-// backgrounds' PNGs take at most 650 kB, a photograph's on a 16:9 slide 7 to 10 MB.
+// A lossy copy must save at least this much to be chosen over a PNG that fits. Below it, a
+// template opens, saves and travels as quickly either way, and the picture's own pixels
+// are worth more: the 39 backgrounds' PNGs take at most 650 kB.
 constexpr double leastJpegSaving = 1024.0 * 1024.0;
 
-// A lossy copy must be worth it: JPEG is chosen only where it takes at most this share of
-// the PNG's bytes.
-constexpr double jpegShareOfPng = 0.7;
-
 // The samples: bands of 16 rows (the height of a JPEG's colour blocks, so no block spans
-// two bands), spread over the picture's height. The JPEG's quality is tried on one band in
-// every eight; the PNG, which takes longer to make, is measured on one in sixteen.
+// two bands), spread over the picture's height. The JPEG is tried on one band in every
+// eight; the PNG, which takes several times longer to make, on one in 32.
 constexpr int bandRows = 16;
 constexpr int jpegBandEvery = 8;
-constexpr int pngBandEvery = 16;
+constexpr int pngBandEvery = 32;
 
-// The sample's quality must reach a little more than the whole picture has to, since the
-// rows left out may be harder.
-constexpr double sampleMargin = 0.25;
-
-constexpr int firstQuality = 90;
-constexpr int lowestQuality = 60;
-constexpr int highestQuality = 97;
+constexpr int qualityStep = 5;
 
 // The rows the encoders read: one byte a pixel for greyscale, else 32-bit pixels.
 QImage encoderRows(const QImage& picture)
@@ -53,48 +42,37 @@ QImage rowSample(const QImage& rows, int every)
     const qsizetype rowBytes = qsizetype(rows.width()) * (rows.depth() / 8);
     for (int i = 0; i < taken; ++i) {
         const int band = std::min(bands - 1, i * every + every / 2);
-        for (int r = 0; r < bandRows; ++r)
-            std::memcpy(sample.scanLine(i * bandRows + r), rows.constScanLine(band * bandRows + r),
+        for (int r = 0; r < bandRows; ++r) {
+            const int row = std::min(rows.height() - 1, band * bandRows + r);
+            std::memcpy(sample.scanLine(i * bandRows + r), rows.constScanLine(row),
                         size_t(rowBytes));
+        }
     }
     return sample;
 }
 
-struct Trial
+// What the whole picture's file would take, from the sample's.
+double estimate(qsizetype sampleBytes, const QImage& sample, const QImage& rows)
 {
-    int quality = 0;
-    qsizetype size = 0;
-};
-
-// The lowest quality (in steps of two) whose JPEG of the sample reaches the ratio, starting
-// near 90 and stepping the way the first try points; none when even the highest does not.
-std::optional<Trial> sampleQuality(const QImage& sample)
-{
-    const double target = minimumJpegPsnr + sampleMargin;
-    const auto tryQuality = [&](int quality, Trial& trial) {
-        const QByteArray jpeg = encodeJpeg(sample, quality);
-        trial = {quality, jpeg.size()};
-        return jpegPsnr(jpeg, sample) >= target;
-    };
-    Trial trial;
-    if (tryQuality(firstQuality, trial)) {
-        Trial best = trial;
-        for (int step : {8, 4, 2}) {
-            if (best.quality - step >= lowestQuality && tryQuality(best.quality - step, trial))
-                best = trial;
-        }
-        return best;
-    }
-    for (int quality = firstQuality + 3; quality <= highestQuality; quality += 3) {
-        if (tryQuality(quality, trial))
-            return trial;
-    }
-    return std::nullopt;
+    return double(sampleBytes) * rows.height() / sample.height();
 }
 
 EncodedPicture png(const QImage& picture)
 {
     return {PictureFormat::Png, encodePng(picture), 0};
+}
+
+// The highest quality, from photoJpegQuality down, whose JPEG of the sample says the
+// picture's fits; the lowest where none does.
+int fittingQuality(const QImage& sample, const QImage& rows, double atFirst)
+{
+    int quality = photoJpegQuality;
+    double bytes = atFirst;
+    while (bytes > mostPictureBytes && quality > lowestPhotoJpegQuality) {
+        quality = std::max(lowestPhotoJpegQuality, quality - qualityStep);
+        bytes = estimate(encodeJpeg(sample, quality).size(), sample, rows);
+    }
+    return quality;
 }
 
 } // namespace
@@ -107,29 +85,25 @@ EncodedPicture encodePicture(const QImage& picture)
     if (3.0 * picture.width() * picture.height() < leastJpegSaving || hasTranslucentPixel(picture))
         return png(picture);
 
-    // What the samples' files take, in proportion to the whole picture.
     const QImage rows = encoderRows(picture);
-    const QImage pngSample = rowSample(rows, pngBandEvery);
-    const double pngEstimate =
-        double(encodePng(pngSample).size()) * rows.height() / pngSample.height();
-    if (pngEstimate < leastJpegSaving)
-        return png(rows);
     const QImage jpegSample = rowSample(rows, jpegBandEvery);
-    const std::optional<Trial> trial = sampleQuality(jpegSample);
-    if (!trial)
-        return png(rows);
-    const double jpegEstimate = double(trial->size) * rows.height() / jpegSample.height();
-    if (jpegEstimate > jpegShareOfPng * pngEstimate || pngEstimate - jpegEstimate < leastJpegSaving)
+    const double jpegEstimate =
+        estimate(encodeJpeg(jpegSample, photoJpegQuality).size(), jpegSample, rows);
+    const QImage pngSample = rowSample(rows, pngBandEvery);
+    const double pngEstimate = estimate(encodePng(pngSample).size(), pngSample, rows);
+    const bool photograph = pngEstimate - jpegEstimate >= leastJpegSaving ||
+                            (pngEstimate > mostPictureBytes && jpegEstimate < pngEstimate);
+    if (!photograph)
         return png(rows);
 
-    // The whole picture is checked too; a few more steps of quality where the sample missed
-    // something harder.
-    for (int quality = trial->quality; quality <= highestQuality + 2; quality += 2) {
-        QByteArray jpeg = encodeJpeg(rows, quality);
-        if (jpegPsnr(jpeg, rows) >= minimumJpegPsnr)
-            return {PictureFormat::Jpeg, std::move(jpeg), quality};
+    int quality = fittingQuality(jpegSample, rows, jpegEstimate);
+    QByteArray jpeg = encodeJpeg(rows, quality);
+    // Where the rows left out were harder than the sample, once more a step lower.
+    if (jpeg.size() > mostPictureBytes && quality > lowestPhotoJpegQuality) {
+        quality = std::max(lowestPhotoJpegQuality, quality - qualityStep);
+        jpeg = encodeJpeg(rows, quality);
     }
-    return png(rows);
+    return {PictureFormat::Jpeg, std::move(jpeg), quality};
 }
 
 } // namespace vellomark::builtin

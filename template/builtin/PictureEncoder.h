@@ -11,9 +11,17 @@ enum class PictureFormat
     Jpeg
 };
 
-// The least peak signal-to-noise ratio, over red, green and blue, at which a JPEG passes for
-// the picture: no difference shows at the size a slide shows it.
-inline constexpr double minimumJpegPsnr = 40.0;
+// The JPEG quality of a photograph in the package: PowerPoint's own when it compresses a
+// picture (90, with the colour at half resolution each way). On a slide seen whole it
+// keeps a photograph's structure (bench/photo-quality.py measures it on real photographs).
+inline constexpr int photoJpegQuality = 90;
+// A photograph whose JPEG at that quality would not leave a 16:9 template within 1.5 MB
+// gets a lower quality, in steps of 5, down to this. The real photographs measured fit
+// by 80; only noise that no camera makes goes lower.
+inline constexpr int lowestPhotoJpegQuality = 50;
+// What the picture may take of a template of 1.5 MB: the rest of the template takes
+// about 30 kB.
+inline constexpr qsizetype mostPictureBytes = 1'440'000;
 
 struct EncodedPicture
 {
@@ -22,11 +30,13 @@ struct EncodedPicture
     int jpegQuality = 0; // the JPEG's quality; 0 for a PNG
 };
 
-// The picture as the package stores it: a JPEG of at least minimumJpegPsnr where that takes
-// at most 70 % of the PNG's bytes and saves a megabyte or more (photographs), else a lossless
-// PNG (drawings, flat colour, gradients, the backgrounds, small pictures, pictures with
-// transparency). Decided on a sample of the picture's rows, so that only the chosen file is
-// made whole. Throws as encodePng and encodeJpeg do.
+// The picture as the package stores it: a photograph as a JPEG of photoJpegQuality (lower
+// where it would take more than mostPictureBytes), and as a lossless PNG what PNG stores
+// well: drawings, flat colour, screenshots, smooth gradients, the backgrounds, small
+// pictures, pictures with transparency. A picture is a photograph when its PNG would take
+// a megabyte more than its JPEG, or more than mostPictureBytes. Decided on a sample of the
+// picture's rows, so that only the file chosen is made whole, once (twice where the
+// sample misjudged the JPEG's size). Throws as encodePng and encodeJpeg do.
 EncodedPicture encodePicture(const QImage& picture);
 
 } // namespace vellomark::builtin

@@ -38,6 +38,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
+#include <functional>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -129,6 +130,22 @@ struct Fixture
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             qFatal("Cannot write %s", qPrintable(file.fileName()));
         return file.fileName();
+    }
+
+    // Starts reading a picture of the person's as the window does and waits until it is
+    // read (the button waits for it meanwhile): true when it is shown, false when refused.
+    bool readPicture(const std::function<void()>& start)
+    {
+        const qsizetype refused = refusals.size();
+        start();
+        QPushButton* button = controls(*form).PushButton1;
+        if (!QTest::qWaitFor([button] { return button->isEnabled(); }, 30000))
+            qFatal("The picture was still being read after 30 s");
+        return refusals.size() == refused;
+    }
+    bool openPicture(const QString& file)
+    {
+        return readPicture([&] { form->openPicture(file); });
     }
 
     void writeProgramFile(const QString& tail, const QByteArray& bytes)
@@ -705,7 +722,7 @@ private slots:
         f.form->Form_Load();
         QImage dark(QSize(800, 600), QImage::Format_RGB32);
         dark.fill(QColor(0x10, 0x14, 0x20));
-        QVERIFY(f.form->pastePicture(dark, QStringLiteral("dark")));
+        QVERIFY(f.readPicture([&] { f.form->pastePicture(dark, QStringLiteral("dark")); }));
         f.form->choosePreviewView(PreviewView::WholeSlide);
         auto* view = namedControl<WholeSlideView>(*f.form, "WholeSlideView");
         QCOMPARE(view->sampleText().size(), size_t(2));
@@ -948,7 +965,7 @@ private slots:
         const QString file =
             f.pictureFile(QStringLiteral("wide.png"), encoded(quarters(QSize(1600, 800)), "PNG"));
 
-        QVERIFY(f.form->openPicture(file));
+        QVERIFY(f.openPicture(file));
         QCOMPARE(c.Picture1->picture().size(), QSize(1067, 800));
         QCOMPARE(c.Picture1->picture().pixel(0, 0), kRed);
         QCOMPARE(c.Picture1->picture().pixel(1066, 799), kYellow);
@@ -959,7 +976,8 @@ private slots:
         QCOMPARE(name->fullText(), QStringLiteral("wide.png"));
         QCOMPARE(c.Picture2->accessibleDescription(), QStringLiteral("Shows wide.png"));
 
-        namedControl<QToolButton>(*f.form, "WidescreenSlides")->click();
+        QVERIFY(f.readPicture(
+            [&] { namedControl<QToolButton>(*f.form, "WidescreenSlides")->click(); }));
         QCOMPARE(c.Picture1->picture().size(), QSize(1422, 800));
         QCOMPARE(name->fullText(), QStringLiteral("wide.png"));
 
@@ -968,7 +986,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
         const QString longName = QStringLiteral("IMG_20241224_153012_holiday_by_the_sea.png");
         const QString longFile = f.pictureFile(longName, encoded(quarters(QSize(64, 36)), "PNG"));
-        QVERIFY(f.form->openPicture(longFile));
+        QVERIFY(f.openPicture(longFile));
         QCOMPARE(name->fullText(), longName);
         QCOMPARE(name->toolTip(), QDir::toNativeSeparators(longFile));
         QVERIFY2(name->text().startsWith(u"IMG_") && name->text().endsWith(u".png") &&
@@ -1013,7 +1031,7 @@ private slots:
         const Form1Controls c = controls(*f.form);
         const QImage background = c.Picture1->picture();
         const QString bad = f.pictureFile(name, bytes);
-        QVERIFY(!f.form->openPicture(bad));
+        QVERIFY(!f.openPicture(bad));
         QCOMPARE(f.refusals.size(), 1);
         QVERIFY2(f.refusals[0].contains(name) && f.refusals[0].contains(cause),
                  qPrintable(f.refusals[0]));
@@ -1022,9 +1040,9 @@ private slots:
 
         const QString good =
             f.pictureFile(QStringLiteral("good.png"), encoded(quarters(QSize(400, 300)), "PNG"));
-        QVERIFY(f.form->openPicture(good));
+        QVERIFY(f.openPicture(good));
         const QImage own = c.Picture1->picture();
-        QVERIFY(!f.form->openPicture(bad));
+        QVERIFY(!f.openPicture(bad));
         QCOMPARE(c.Picture1->picture(), own);
         QCOMPARE(namedControl<ElidedLabel>(*f.form, "PictureName")->fullText(),
                  QStringLiteral("good.png"));
@@ -1057,18 +1075,20 @@ private slots:
         dropped.setUrls({QUrl::fromLocalFile(photo)});
         QDropEvent drop(QPointF(100, 300), Qt::CopyAction, &dropped, Qt::LeftButton,
                         Qt::NoModifier);
-        QApplication::sendEvent(f.form.get(), &drop);
+        QVERIFY(f.readPicture([&] { QApplication::sendEvent(f.form.get(), &drop); }));
         QCOMPARE(c.Picture1->picture().size(), QSize(640, 480));
         QCOMPARE(namedControl<ElidedLabel>(*f.form, "PictureName")->fullText(),
                  QStringLiteral("photo.jpg"));
 
         QGuiApplication::clipboard()->setImage(quarters(QSize(900, 300)));
-        QTest::keyClick(f.form.get(), Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(
+            f.readPicture([&] { QTest::keyClick(f.form.get(), Qt::Key_V, Qt::ControlModifier); }));
         QCOMPARE(c.Picture1->picture().size(), QSize(400, 300));
         QCOMPARE(namedControl<ElidedLabel>(*f.form, "PictureName")->fullText(),
-                 QStringLiteral("the pasted picture"));
+                 QStringLiteral("Pasted picture"));
         // The pasted picture, too, is fitted anew in the other shape.
-        namedControl<QToolButton>(*f.form, "WidescreenSlides")->click();
+        QVERIFY(f.readPicture(
+            [&] { namedControl<QToolButton>(*f.form, "WidescreenSlides")->click(); }));
         QCOMPARE(c.Picture1->picture().size(), QSize(533, 300));
 
         QGuiApplication::clipboard()->setText(QStringLiteral("only words"));
@@ -1192,7 +1212,7 @@ private slots:
         f.presenter.create = [journal] {
             return std::make_shared<RecApplication>(journal);
         };
-        QVERIFY(f.form->openPicture(
+        QVERIFY(f.openPicture(
             f.pictureFile(QStringLiteral("own.png"), encoded(quarters(QSize(800, 800)), "PNG"))));
         controls(*f.form).PushButton1->click();
         QVERIFY(f.reporter.reports.isEmpty());

@@ -31,11 +31,18 @@ struct HeicOptions
     int nclxTransfer = 13; // sRGB's curve
     int nclxMatrix = 6;    // BT.601
     bool nclxFullRange = true;
+    int thumbnail = 0; // a thumbnail within this many pixels a side is written with it
 
     HeicOptions losslessly() const
     {
         HeicOptions options = *this;
         options.lossless = true;
+        return options;
+    }
+    HeicOptions withThumbnail(int side) const
+    {
+        HeicOptions options = *this;
+        options.thumbnail = side;
         return options;
     }
     HeicOptions turned(int exifOrientation) const
@@ -106,7 +113,15 @@ inline QByteArray encodedHeic(heif_image* image, const HeicOptions& options)
         encoding->macOS_compatibility_workaround_no_nclx_profile = 0;
     }
     encoding->image_orientation = heif_orientation(options.orientation);
-    if (heif_context_encode_image(context, image, encoder, encoding, nullptr).code)
+    heif_image_handle* handle = nullptr;
+    if (heif_context_encode_image(context, image, encoder, encoding, &handle).code)
+        return done();
+    const bool thumbnailFailed =
+        options.thumbnail > 0 && heif_context_encode_thumbnail(context, image, handle, encoder,
+                                                               encoding, options.thumbnail, nullptr)
+                                     .code;
+    heif_image_handle_release(handle);
+    if (thumbnailFailed)
         return done();
     heif_writer writer{};
     writer.writer_api_version = 1;

@@ -115,16 +115,34 @@ inline QByteArray encoded(const QImage& picture, const char* format, int quality
     return writer.write(picture) ? bytes : QByteArray();
 }
 
-// The JPEG with an EXIF segment (APP1) right after its start saying how to turn it
-// upright: orientation 1-8 as cameras write them.
-inline QByteArray withExifOrientation(const QByteArray& jpeg, int orientation)
+// EXIF data as cameras write it: a big-endian TIFF structure whose first directory says
+// how to turn the picture upright (orientation 1-8) and whose second, where a thumbnail
+// is given, points at that small JPEG after it.
+inline QByteArray exifData(int orientation, const QByteArray& thumbnail = {})
 {
-    // A big-endian TIFF header, then the first directory with one entry: tag 0x0112
-    // (orientation), type SHORT, one value, held in the entry itself.
-    const QByteArray tiff = QByteArray("MM\0*", 4) + bigEndian32(8) + bigEndian16(1) +
-                            bigEndian16(0x0112) + bigEndian16(3) + bigEndian32(1) +
-                            bigEndian16(quint16(orientation)) + bigEndian16(0) + bigEndian32(0);
-    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    // Header (8 bytes), first directory: count, one entry, next directory's offset.
+    QByteArray tiff = QByteArray("MM\0*", 4) + bigEndian32(8) + bigEndian16(1) +
+                      bigEndian16(0x0112) + bigEndian16(3) + bigEndian32(1) +
+                      bigEndian16(quint16(orientation)) + bigEndian16(0);
+    if (thumbnail.isEmpty())
+        return tiff + bigEndian32(0);
+    // The second directory at 26: two entries (the thumbnail's offset and length, LONG),
+    // no next one; the thumbnail at 56.
+    const quint32 second = 26;
+    const quint32 at = second + 2 + 2 * 12 + 4;
+    tiff += bigEndian32(second);
+    tiff += bigEndian16(2) + bigEndian16(0x0201) + bigEndian16(4) + bigEndian32(1) +
+            bigEndian32(at) + bigEndian16(0x0202) + bigEndian16(4) + bigEndian32(1) +
+            bigEndian32(quint32(thumbnail.size())) + bigEndian32(0);
+    return tiff + thumbnail;
+}
+
+// The JPEG with an EXIF segment (APP1) right after its start: orientation 1-8 as cameras
+// write them, and the thumbnail where one is given.
+inline QByteArray withExifOrientation(const QByteArray& jpeg, int orientation,
+                                      const QByteArray& thumbnail = {})
+{
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + exifData(orientation, thumbnail);
     const QByteArray segment =
         QByteArray("\xff\xe1", 2) + bigEndian16(quint16(payload.size() + 2)) + payload;
     return jpeg.left(2) + segment + jpeg.mid(2);
@@ -179,6 +197,40 @@ inline QByteArray withPngSize(QByteArray png, quint32 width, quint32 height)
     qToBigEndian(height, png.data() + 20);
     qToBigEndian(pngCrc(png.mid(12, 17)), png.data() + 29);
     return png;
+}
+
+// The PNG with an eXIf chunk after its header saying how to turn it upright.
+inline QByteArray withPngExif(const QByteArray& png, int orientation)
+{
+    constexpr qsizetype afterHeader = 8 + 25;
+    return png.left(afterHeader) + pngChunk("eXIf", exifData(orientation)) + png.mid(afterHeader);
+}
+
+// The simple WebP (one VP8 or VP8L chunk) of a `size` picture made an extended one that
+// carries EXIF data after its picture, as cameras and phones write it.
+inline QByteArray withWebpExif(const QByteArray& webp, QSize size, int orientation)
+{
+    const auto little32 = [](quint32 value) {
+        QByteArray bytes(4, '\0');
+        qToLittleEndian(value, bytes.data());
+        return bytes;
+    };
+    const auto little24 = [&](quint32 value) {
+        return little32(value).left(3);
+    };
+    const auto chunk = [&](const QByteArray& type, const QByteArray& data) {
+        QByteArray bytes = type + little32(quint32(data.size())) + data;
+        if (data.size() % 2)
+            bytes += '\0';
+        return bytes;
+    };
+    // The flags say the file has EXIF data; then the canvas's size less one.
+    const QByteArray extended =
+        chunk("VP8X", QByteArray("\x08\0\0\0", 4) + little24(quint32(size.width() - 1)) +
+                          little24(quint32(size.height() - 1)));
+    const QByteArray body =
+        QByteArray("WEBP") + extended + webp.mid(12) + chunk("EXIF", exifData(orientation));
+    return QByteArray("RIFF") + little32(quint32(body.size())) + body;
 }
 
 // The first `keep` share of the file's bytes, as an interrupted download leaves it.

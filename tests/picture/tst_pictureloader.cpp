@@ -193,6 +193,19 @@ void PictureLoaderTest::orientation_data()
         QTest::addRow("JPEG, EXIF orientation %d", row.orientation)
             << withExifOrientation(jpeg, row.orientation) << row.target << row.upright;
     }
+    // Qt's readers for these formats do not look at their EXIF data.
+    const QByteArray png = encoded(stored, "png");
+    for (const auto& row : rows) {
+        QTest::addRow("PNG, eXIf orientation %d", row.orientation)
+            << withPngExif(png, row.orientation) << row.target << row.upright;
+    }
+    if (QImageReader::supportedImageFormats().contains("webp")) {
+        const QByteArray webp = encoded(stored, "webp", 95);
+        for (const auto& row : rows) {
+            QTest::addRow("WebP, EXIF orientation %d", row.orientation)
+                << withWebpExif(webp, stored.size(), row.orientation) << row.target << row.upright;
+        }
+    }
     if (heicEncoderAvailable()) {
         for (const auto& row : rows) {
             QTest::addRow("HEIC, orientation %d", row.orientation)
@@ -351,13 +364,17 @@ void PictureLoaderTest::decodedToCover_data()
     QTest::addColumn<QSize>("fitted");
     QTest::addColumn<Colours>("expected"); // the quarters' middles; empty: not looked at
 
+    // A JPEG is decoded at the fewest eighths of its size that cover the slide, and only
+    // the slide's part of it, not scaled again: 3000 x 2000 at half size, of which 3000 x
+    // 1688 for 16:9.
     const QByteArray photo = encoded(quarters({6000, 4000}), "jpeg", 90);
     const Colours upright{kRed, kGreen, kBlue, kYellow};
-    QTest::newRow("24-megapixel JPEG, 16:9") << photo << kTarget16x9 << kTarget16x9 << upright;
-    QTest::newRow("24-megapixel JPEG, 4:3") << photo << kTarget4x3 << kTarget4x3 << upright;
-    // Turned a quarter clockwise: 4000 x 6000 upright.
+    QTest::newRow("24-megapixel JPEG, 16:9")
+        << photo << kTarget16x9 << QSize(3000, 1688) << upright;
+    QTest::newRow("24-megapixel JPEG, 4:3") << photo << kTarget4x3 << QSize(2667, 2000) << upright;
+    // Turned a quarter clockwise: 4000 x 6000 upright, decoded at six eighths.
     QTest::newRow("24-megapixel JPEG taken upright, 16:9")
-        << withExifOrientation(photo, 6) << kTarget16x9 << kTarget16x9
+        << withExifOrientation(photo, 6) << kTarget16x9 << QSize(3000, 1688)
         << Colours{kBlue, kRed, kYellow, kGreen};
     QTest::newRow("small PNG, 4:3, not enlarged")
         << encoded(quarters({800, 600}), "png") << kTarget4x3 << QSize(800, 600) << upright;
@@ -384,7 +401,7 @@ void PictureLoaderTest::decodedToCover_data()
         writer.write(flat);
     }
     QTest::newRow("one-colour JPEG, optimised coding")
-        << flatJpeg << kTarget4x3 << kTarget4x3 << Colours{};
+        << flatJpeg << kTarget4x3 << QSize(3000, 2250) << Colours{};
 }
 
 void PictureLoaderTest::decodedToCover()

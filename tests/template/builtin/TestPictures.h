@@ -106,4 +106,26 @@ inline QImage photoLikePicture(int width, int height, double brightness = 1.0, q
     return picture;
 }
 
+// The picture as a photograph taken in poor light at a high ISO has it: the colour of every
+// pixel a little off, on its own, by about `strength` levels.
+inline QImage withColourNoise(QImage picture, int strength, quint32 seed = 11)
+{
+    picture = picture.convertToFormat(QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const auto off = [&](int value) {
+                // Roughly normal: the sum of three uniform draws.
+                const int noise = int(random.bounded(2 * strength + 1)) +
+                                  int(random.bounded(2 * strength + 1)) +
+                                  int(random.bounded(2 * strength + 1)) - 3 * strength;
+                return std::clamp(value + noise, 0, 255);
+            };
+            row[x] = qRgb(off(qRed(row[x])), off(qGreen(row[x])), off(qBlue(row[x])));
+        }
+    }
+    return picture;
+}
+
 } // namespace vellomark::builtin::test

@@ -10,6 +10,7 @@
 #include "tests/template/builtin/BuiltinTestSupport.h"
 
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QtTest>
@@ -60,6 +61,33 @@ double psnrByQt(const QByteArray& jpeg, const QImage& picture)
                     : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
+// The mean difference of red, green and blue between the two pictures' blocks of `side`
+// pixels a side, each block's colour its pixels' mean.
+double blockDifference(const QImage& a, const QImage& b, int side)
+{
+    const QImage first = a.convertToFormat(QImage::Format_RGB32);
+    const QImage second = b.convertToFormat(QImage::Format_RGB32);
+    double total = 0;
+    qint64 counted = 0;
+    for (int top = 0; top + side <= first.height(); top += side) {
+        for (int left = 0; left + side <= first.width(); left += side) {
+            qint64 sums[2][3] = {};
+            for (int y = top; y < top + side; ++y) {
+                for (int x = left; x < left + side; ++x) {
+                    const QRgb p = first.pixel(x, y);
+                    const QRgb q = second.pixel(x, y);
+                    sums[0][0] += qRed(p), sums[0][1] += qGreen(p), sums[0][2] += qBlue(p);
+                    sums[1][0] += qRed(q), sums[1][1] += qGreen(q), sums[1][2] += qBlue(q);
+                }
+            }
+            for (int c = 0; c < 3; ++c)
+                total += std::abs(double(sums[0][c] - sums[1][c])) / (side * side);
+            counted += 3;
+        }
+    }
+    return counted ? total / double(counted) : 0;
+}
+
 // A drawing: flat shapes and lines on a flat ground, as a diagram or a logo is drawn.
 QImage drawing(QSize size)
 {
@@ -95,6 +123,40 @@ QImage withTranslucentCorner(QImage picture)
     return picture;
 }
 
+// Stripes of flat colour a few pixels wide, across and down, as a pattern or a chart has.
+QImage stripes(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    const QRgb colours[] = {qRgb(200, 30, 40), qRgb(250, 250, 245), qRgb(20, 60, 160)};
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            row[x] = (y / 40) % 2 ? colours[(x / 3) % 3] : colours[(x / 7 + y / 5) % 3];
+    }
+    return picture;
+}
+
+// A screenshot: lines of text (words of letter-sized strokes) and a title bar on a flat page.
+QImage screenshot(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(QColor(255, 255, 255));
+    QPainter painter(&picture);
+    painter.fillRect(QRect(0, 0, size.width(), 30), QColor(40, 90, 200));
+    QRandomGenerator random(5);
+    for (int y = 44; y + 16 < size.height(); y += 30) {
+        for (int x = 20; x + 60 < size.width();) {
+            const int letters = 2 + int(random.bounded(8));
+            for (int i = 0; i < letters; ++i, x += 9)
+                painter.fillRect(QRect(x, y + int(random.bounded(4)), 2 + int(random.bounded(5)),
+                                       12 + int(random.bounded(4))),
+                                 QColor(30, 30, 30));
+            x += 12;
+        }
+    }
+    return picture;
+}
+
 const QDateTime fixedTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone::utc());
 
 } // namespace
@@ -106,8 +168,8 @@ void PictureEncoderTest::formatFollowsThePicture_data()
 
     const QSize wide = slidePixels(SlideShape::Widescreen);
     const QSize standard = slidePixels(SlideShape::Standard);
-    QTest::newRow("photo on 16:9")
-        << test::photoLikePicture(wide.width(), wide.height()) << PictureFormat::Jpeg;
+    const QImage photo = test::photoLikePicture(wide.width(), wide.height());
+    QTest::newRow("photo on 16:9") << photo << PictureFormat::Jpeg;
     QTest::newRow("dark photo on 4:3")
         << test::photoLikePicture(standard.width(), standard.height(), 0.25, 3)
         << PictureFormat::Jpeg;
@@ -118,18 +180,27 @@ void PictureEncoderTest::formatFollowsThePicture_data()
     QTest::newRow("photo in 24-bit pixels")
         << test::photoLikePicture(1600, 1200, 0.8, 9).convertToFormat(QImage::Format_RGB888)
         << PictureFormat::Jpeg;
+    QTest::newRow("high-ISO photo on 16:9")
+        << test::withColourNoise(photo, 6) << PictureFormat::Jpeg;
+    QTest::newRow("very noisy photo on 16:9")
+        << test::withColourNoise(photo, 14) << PictureFormat::Jpeg;
+    QTest::newRow("noise over gradients")
+        << test::busyPicture(wide.width(), wide.height()) << PictureFormat::Jpeg;
     QTest::newRow("drawing") << drawing(standard) << PictureFormat::Png;
     QTest::newRow("smooth gradient") << smoothGradient(wide) << PictureFormat::Png;
     QTest::newRow("flat colour quadrants")
         << test::quadrantPicture(wide.width(), wide.height()) << PictureFormat::Png;
+    QTest::newRow("stripes") << stripes(wide) << PictureFormat::Png;
+    QTest::newRow("screenshot") << screenshot(wide) << PictureFormat::Png;
     // Its PNG takes less than the megabyte a JPEG would have to save.
     QTest::newRow("small photo") << test::photoLikePicture(640, 400) << PictureFormat::Png;
     QTest::newRow("photo with a translucent pixel")
         << withTranslucentCorner(test::photoLikePicture(1600, 1200)) << PictureFormat::Png;
 }
 
-// A photograph goes in as a JPEG that passes for it and is smaller than its PNG; the rest
-// as the PNG the encoder makes of it.
+// A photograph goes in as a JPEG of PowerPoint's quality where that fits a 16:9 template of
+// 1.5 MB, of a lower quality where it does not, never larger; the rest as the PNG the
+// encoder makes of it.
 void PictureEncoderTest::formatFollowsThePicture()
 {
     QFETCH(QImage, picture);
@@ -143,8 +214,22 @@ void PictureEncoderTest::formatFollowsThePicture()
     }
     const QImage decoded = QImage::fromData(encoded.data, "JPEG");
     QCOMPARE(decoded.size(), picture.size());
+    QVERIFY2(
+        encoded.data.size() <= mostPictureBytes,
+        qPrintable(
+            u"JPEG %1 bytes at quality %2"_s.arg(encoded.data.size()).arg(encoded.jpegQuality)));
+    QVERIFY(encoded.jpegQuality >= lowestPhotoJpegQuality &&
+            encoded.jpegQuality <= photoJpegQuality);
+    // Lower than PowerPoint's quality only where that would not have fitted.
+    if (encoded.jpegQuality < photoJpegQuality)
+        QVERIFY(encodeJpeg(picture, encoded.jpegQuality + 5).size() > mostPictureBytes);
+    else
+        QCOMPARE(encoded.data, encodeJpeg(picture, photoJpegQuality));
+    // What a person sees of it on the slide stays: the colour of every 8 x 8 block, where
+    // the noise of single pixels averages out, within levels no eye tells apart.
+    const double blocks = blockDifference(decoded, picture, 8);
+    QVERIFY2(blocks < 3, qPrintable(QString::number(blocks)));
     const double psnr = psnrByQt(encoded.data, picture);
-    QVERIFY2(psnr >= minimumJpegPsnr, qPrintable(QString::number(psnr)));
     const qsizetype png = encodePng(picture).size();
     QVERIFY2(encoded.data.size() < png,
              qPrintable(u"JPEG %1 bytes, PNG %2"_s.arg(encoded.data.size()).arg(png)));
