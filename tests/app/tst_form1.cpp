@@ -310,7 +310,9 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), shape);
         const QPoint before = shape->mapTo(&form, QPoint(0, 0));
 
-        QVERIFY(form.pastePicture(quarters(QSize(900, 600)), QStringLiteral("the pasted picture")));
+        QVERIFY(f.readPicture([&] {
+            form.pastePicture(quarters(QSize(900, 600)), QStringLiteral("Pasted picture"));
+        }));
         QCoreApplication::processEvents();
         const QRect now(shape->mapTo(&form, QPoint(0, 0)), shape->size());
         QVERIFY(now.left() > before.x()); // it did move
@@ -606,7 +608,8 @@ private slots:
         form.Form_Load();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QVERIFY(form.pastePicture(quarters(QSize(900, 600)), QStringLiteral("Sunset")));
+        QVERIFY(f.readPicture(
+            [&] { form.pastePicture(quarters(QSize(900, 600)), QStringLiteral("Sunset")); }));
         QCoreApplication::processEvents();
         const QImage drawn = form.grab().toImage();
         // The lowest row with ink in `area` (in the window's pixels), or -1.
