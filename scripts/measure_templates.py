@@ -131,6 +131,14 @@ HAAR = "/usr/share/opencv4/haarcascades/"
 FACE_WIDTH = 640
 FACE_LEAST = 0.08
 FACE_NEIGHBOURS = 5
+# A face found on a slide must be a clear one (Haar cascades find "faces" in foliage and
+# rocks); in the source picture, where a portrait's face is expected, a weaker one counts.
+FACE_WEIGHT_SLIDE = 1.0
+FACE_WEIGHT_SOURCE = 0.3
+# The source's faces are carried onto a slide whose picture is found in the source with at
+# least this correlation.
+CROP_SEARCH_WIDTH = 320
+CROP_MATCH = 0.6
 
 NS = {
     "a": "http://schemas.openxmlformats.org/drawingml/2006/main",
@@ -541,10 +549,10 @@ def cascades():
     return _cascades
 
 
-def detect_faces(rgb):
+def detect_faces(rgb, least_weight):
     """Face boxes (x, y, w, h) in the picture's pixels: frontal faces, and profiles facing
-    either way, at least FACE_LEAST of the picture's shorter side, found on a copy
-    FACE_WIDTH pixels wide."""
+    either way, at least FACE_LEAST of the picture's shorter side and with a cascade
+    weight of at least least_weight, found on a copy FACE_WIDTH pixels wide."""
     grey = cv2.cvtColor(np.ascontiguousarray(rgb, dtype=np.uint8), cv2.COLOR_RGB2GRAY)
     factor = min(1.0, FACE_WIDTH / grey.shape[1])
     if factor < 1.0:
@@ -555,14 +563,43 @@ def detect_faces(rgb):
     least = max(20, int(min(width, height) * FACE_LEAST))
     found = []
     frontal, profile = cascades()
-    for box in frontal.detectMultiScale(grey, 1.1, FACE_NEIGHBOURS, minSize=(least, least)):
-        found.append(tuple(int(v) for v in box))
-    for flipped in (False, True):
+    for cascade, flipped in ((frontal, False), (profile, False), (profile, True)):
         image = grey[:, ::-1].copy() if flipped else grey
-        for (x, y, w, h) in profile.detectMultiScale(image, 1.1, FACE_NEIGHBOURS,
-                                                     minSize=(least, least)):
-            found.append((int(width - x - w) if flipped else int(x), int(y), int(w), int(h)))
+        boxes, _, weights = cascade.detectMultiScale3(
+            image, 1.1, FACE_NEIGHBOURS, minSize=(least, least), outputRejectLevels=True)
+        for (x, y, w, h), weight in zip(boxes, np.ravel(weights) if len(boxes) else []):
+            if weight >= least_weight:
+                found.append((int(width - x - w) if flipped else int(x), int(y), int(w), int(h)))
     return [tuple(int(round(v / factor)) for v in box) for box in merge_boxes(found)]
+
+
+def locate_crop(source, shown):
+    """Where the picture shown on a slide lies in the source picture it was made from (the
+    slide's picture is a crop of it, scaled, perhaps calmed): (x, y, w, h) in the source's
+    pixels and how well it matches (normalised correlation, 1 at best)."""
+    def grey(rgb, width):
+        g = cv2.cvtColor(np.ascontiguousarray(rgb, dtype=np.uint8), cv2.COLOR_RGB2GRAY)
+        f = width / g.shape[1]
+        return cv2.resize(g, (width, max(1, int(round(g.shape[0] * f)))),
+                          interpolation=cv2.INTER_AREA).astype(np.float32), f
+    src, factor = grey(source, CROP_SEARCH_WIDTH)
+    aspect = shown.shape[1] / shown.shape[0]
+    largest = min(src.shape[1], src.shape[0] * aspect)
+    best = (-1.0, (0, 0), 0.0, 0.0)
+    for share in np.linspace(1.0, 0.3, 36):
+        w = largest * share
+        h = w / aspect
+        size = (int(round(w)), int(round(h)))
+        if size[0] < 16 or size[1] < 16 or size[0] > src.shape[1] or size[1] > src.shape[0]:
+            continue
+        template = cv2.resize(cv2.cvtColor(np.ascontiguousarray(shown, dtype=np.uint8),
+                                           cv2.COLOR_RGB2GRAY), size,
+                              interpolation=cv2.INTER_AREA).astype(np.float32)
+        _, score, _, at = cv2.minMaxLoc(cv2.matchTemplate(src, template, cv2.TM_CCOEFF_NORMED))
+        if score > best[0]:
+            best = (score, at, w, h)
+    score, (x, y), w, h = best
+    return (x / factor, y / factor, w / factor, h / factor), float(score)
 
 
 def iou(a, b):
@@ -711,15 +748,25 @@ def measure_slide(template, slide, typed, plain, picture_faces):
         out["panels"].append({"box": list(pb), "holds": "+".join(e["name"] for e, _ in held),
                               "from": shape["from"], "fill": text_height / (pb[3] - pb[1])})
 
-    # Faces on the backdrop as rendered, and in the background picture where it fills the
-    # slide (a translucent panel may hide a face from the detector on the rendering).
+    # Faces: the source picture's, carried onto the slide where its picture is found in the
+    # source (a panel or a calm rendering may hide a face from the detector), and clear ones
+    # found on the backdrop as rendered.
     if picture_faces is None:
         return out
-    faces = [tuple(f) for f in detect_faces(plain)]
-    if slide["background"] and slide["background"] in picture_faces:
-        pw, ph_, boxes = picture_faces[slide["background"]]
-        sx, sy = typed.shape[1] / pw, typed.shape[0] / ph_
-        faces += [(int(x * sx), int(y * sy), int(w * sx), int(h * sy)) for (x, y, w, h) in boxes]
+    faces = [tuple(f) for f in detect_faces(plain, FACE_WEIGHT_SLIDE)]
+    carried = picture_faces.get(slide["background"])
+    if carried:
+        out["crop"] = carried["crop"]
+        out["crop_match"] = carried["match"]
+        if carried["match"] >= CROP_MATCH:
+            cx, cy, cw, ch = carried["crop"]
+            sx, sy = typed.shape[1] / cw, typed.shape[0] / ch
+            for (x, y, w, h) in carried["faces"]:
+                box = (int((x - cx) * sx), int((y - cy) * sy), int(w * sx), int(h * sy))
+                shown = area(intersect((box[0], box[1], box[0] + box[2], box[1] + box[3]),
+                                       (0, 0, typed.shape[1], typed.shape[0])))
+                if shown >= 0.5 * box[2] * box[3]:
+                    faces.append(box)
     for face in merge_boxes(faces):
         fb = (face[0], face[1], face[0] + face[2], face[1] + face[3])
         face_area = max(1, area(fb))
@@ -739,19 +786,22 @@ def measure_template(job):
     looked for on photographs only."""
     template = Template(job["potx"])
     picture_faces = {} if job["faces"] else None
-    if job["faces"]:
+    result = {"key": job["key"], "name": job["name"], "shape": job["shape"],
+              "photo": job["photo"], "faces": job["faces"], "slides": []}
+    if job["faces"] and job["picture"]:
+        source = load_rgb(job["picture"], 1600)
+        source_faces = detect_faces(source, FACE_WEIGHT_SOURCE)
+        result["source_faces"] = len(source_faces)
         for slide in template.slides:
             part = slide["background"]
             if part and part not in picture_faces and part in template.package.parts:
                 with tempfile.NamedTemporaryFile(suffix=posixpath.splitext(part)[1]) as f:
                     f.write(template.package.parts[part])
                     f.flush()
-                    rgb = load_rgb(f.name, 2 * FACE_WIDTH)
-                picture_faces[part] = (rgb.shape[1], rgb.shape[0], detect_faces(rgb))
-    result = {"key": job["key"], "name": job["name"], "shape": job["shape"],
-              "photo": job["photo"], "faces": job["faces"], "slides": []}
-    if job["faces"] and job["picture"]:
-        result["source_faces"] = len(detect_faces(load_rgb(job["picture"], 1280)))
+                    shown = load_rgb(f.name, 1600)
+                crop, match = locate_crop(source, shown)
+                picture_faces[part] = {"crop": [round(v, 1) for v in crop], "match": match,
+                                       "faces": source_faces}
     typed_pages, plain_pages = job["typed_pages"], job["plain_pages"]
     if len(typed_pages) != len(template.slides) or len(plain_pages) != len(template.slides):
         result["error"] = "rendered %d and %d pages for %d slides" % (
