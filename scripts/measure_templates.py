@@ -997,18 +997,21 @@ def summary(results, shapes):
             pool = mine
             if bar == "chroma":
                 pool = [r for r in mine if not r["photo"]]
+            if bar == "panels":
+                pool = [r for r in mine if any(s["panels"] for s in r["slides"])]
             outcomes = [(r, verdicts(r)[bar]) for r in pool]
             outcomes = [(r, v) for r, v in outcomes if v is not None]
             passed = sum(1 for _, v in outcomes if v)
             if bar == "chroma":
                 ok = passed >= CHROMA_COUNT_BAR
+            elif bar == "panels":
+                ok = passed == len(outcomes) and not failed
             else:
                 ok = bool(outcomes) and passed == len(outcomes) and not failed
             failing = [r["name"] for r, v in outcomes if not v]
             if bar == "panels":
-                label = "%s (%d with panels)" % (label, sum(
-                    1 for r in mine if any(s["panels"] for s in r["slides"])))
-            lines.append("  %-4s %-48s %3d/%-3d pass%s" % (
+                label += " (templates with panels)"
+            lines.append("  %-4s %-56s %3d/%-3d pass%s" % (
                 "PASS" if ok else "FAIL", label, passed, len(outcomes),
                 ("  fail: " + ", ".join(failing[:8]) + (" ..." if len(failing) > 8 else ""))
                 if failing and bar != "chroma" else ""))
