@@ -1008,11 +1008,14 @@ def summary(results, shapes):
                 ok = passed == len(outcomes) and not failed
             else:
                 ok = bool(outcomes) and passed == len(outcomes) and not failed
+            status = "PASS" if ok else "FAIL"
+            if not outcomes:
+                status = "n/a"
             failing = [r["name"] for r, v in outcomes if not v]
             if bar == "panels":
                 label += " (templates with panels)"
             lines.append("  %-4s %-56s %3d/%-3d pass%s" % (
-                "PASS" if ok else "FAIL", label, passed, len(outcomes),
+                status, label, passed, len(outcomes),
                 ("  fail: " + ", ".join(failing[:8]) + (" ..." if len(failing) > 8 else ""))
                 if failing and bar != "chroma" else ""))
     return "\n".join(lines)
