@@ -8,8 +8,10 @@ namespace vellomark::picture {
 
 FittedPicture refusedPicture(const QString& sourceName, const QString& cause)
 {
-    return {QImage(), u"Cannot use the picture \"%1\": %2"_s.arg(
-                          QDir::toNativeSeparators(sourceName), cause)};
+    FittedPicture refused;
+    refused.error =
+        u"Cannot use the picture \"%1\": %2"_s.arg(QDir::toNativeSeparators(sourceName), cause);
+    return refused;
 }
 
 } // namespace vellomark::picture

@@ -3,8 +3,11 @@
 #include "core/SlideShape.h"
 
 #include <QImage>
+#include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QString>
+#include <vector>
 
 namespace vellomark::picture {
 
@@ -23,6 +26,13 @@ struct FittedPicture
     // Empty, or one sentence naming the picture and the cause:
     // Cannot use the picture "/home/a/x.jpg": the file is empty
     QString error;
+    // The picture before its crop: upright, in sRGB, covering the target in both directions;
+    // where in it `image` was taken (to keep its subject: its faces, else its salient part,
+    // else its centre); and its faces, as shares of it. `whole` is `image` itself where the
+    // picture already has the target's proportions.
+    QImage whole;
+    QRect crop;
+    std::vector<QRectF> faces;
 
     bool ok() const { return error.isEmpty(); }
 };

@@ -222,10 +222,10 @@ heif_error decode(const HeifFunctions& f, const heif_image_handle* handle, Image
     return decoded;
 }
 
-// The centred part of the picture that the slide shows, converted straight from its
-// 4:2:0 planes as libheif would convert them: libheif would convert all of the picture, to
-// RGBA, which Qt then converts again. Null when the decoded picture is not as asked for.
-QImage slidePart(const HeifFunctions& f, const heif_image* image, QSize target)
+// The picture converted straight from its 4:2:0 planes as libheif would convert them:
+// libheif would convert it to RGBA, which Qt then converts again. Null when the decoded
+// picture is not as asked for.
+QImage slidePart(const HeifFunctions& f, const heif_image* image)
 {
     if (f.image_get_colorspace(image) != heif_colorspace_YCbCr ||
         f.image_get_chroma_format(image) != heif_chroma_420)
@@ -251,7 +251,7 @@ QImage slidePart(const HeifFunctions& f, const heif_image* image, QSize target)
         f.image_get_height(image, heif_channel_Cr) < chroma.height() ||
         planes.cbStride < chroma.width() || planes.crStride < chroma.width())
         return {};
-    return rgbFromYCbCr420(planes, centredCrop(planes.size, target));
+    return rgbFromYCbCr420(planes, QRect(QPoint(0, 0), planes.size));
 }
 
 // The file's boxes read through `reader`, libheif refusing pictures beyond the size limits
@@ -327,7 +327,7 @@ HeifThumbnail readHeifThumbnail(QIODevice& device)
     return thumbnail;
 }
 
-DecodedPicture readHeifPicture(QIODevice& device, QSize target)
+DecodedPicture readHeifPicture(QIODevice& device)
 {
     const HeifLibrary& library = heifLibrary();
     if (!library.functions)
@@ -409,7 +409,7 @@ DecodedPicture readHeifPicture(QIODevice& device, QSize target)
                 decode(f, handle.get(), image, heif_colorspace_YCbCr, heif_chroma_420);
             error.code != heif_error_Ok)
             return {{}, problemOf(error)};
-        QImage part = slidePart(f, image.get(), target);
+        QImage part = slidePart(f, image.get());
         if (!part.isNull()) {
             part.setColorSpace(colourSpace);
             return {std::move(part), {}};

@@ -16,11 +16,10 @@ struct DecodedPicture
 };
 
 // The primary picture of the HEIF file in `device`, upright (its rotation, mirroring and
-// crop applied) and tagged with its colour space (ICC or nclx), as far as fitting it to
-// `target` needs: an opaque 8-bit picture comes as RGB32 of only its centred part of the
-// target's proportions; any other comes whole, any alpha not yet composed. A picture
-// beyond the size limits is refused before it is decoded. Loads libheif on the first call.
-DecodedPicture readHeifPicture(QIODevice& device, QSize target);
+// crop applied) and tagged with its colour space (ICC or nclx): an opaque 8-bit picture
+// comes as RGB32, any other with any alpha not yet composed. A picture beyond the size
+// limits is refused before it is decoded. Loads libheif on the first call.
+DecodedPicture readHeifPicture(QIODevice& device);
 
 // The thumbnail that the HEIF file in `device` carries for its primary picture (phones
 // write one of a few hundred pixels), upright as the picture is, with the primary

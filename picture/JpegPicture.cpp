@@ -220,9 +220,10 @@ Outcome decode(Decoding& d, QIODevice& device, QSize target, qint64 decoderBytes
     info.out_color_space = kPixelBytes;
     jpeg_calc_output_dimensions(&info);
 
-    // The part the slide shows, in the scaled picture upright, then as stored.
+    // The whole scaled picture, upright, then as stored: where the slide's part of it lies
+    // is chosen once it is seen.
     const QSize scaled(int(info.output_width), int(info.output_height));
-    const QRect upright = centredCrop(uprightSize(scaled, d.orientation), target);
+    const QRect upright(QPoint(0, 0), uprightSize(scaled, d.orientation));
     const QRect part = storedRect(upright, scaled, d.orientation);
     if (const QString tooLarge =
             memoryProblem(stored, decoderBytes + qint64(part.width()) * part.height() * 4 * 2);

@@ -16,8 +16,8 @@ namespace vellomark::picture {
 // picture's size as it is shown.
 int jpegScaleEighths(QSize upright, QSize target);
 
-// The size of the part that readJpegPicture decodes of a picture of `upright` size: the
-// centred part of the target's proportions at jpegScaleEighths. It is not scaled again: it
+// The size of the part of a picture of `upright` size that a slide keeps once it is decoded
+// at jpegScaleEighths: a part of the target's proportions. It is not scaled again: it
 // covers the target by less than one eighth of the picture more (at most 2 % more on a
 // side for a 16:9 slide from a 24-megapixel camera), and scaling it to the target exactly
 // would cost more than its decoding saves.
@@ -26,9 +26,9 @@ QSize jpegFittedSize(QSize upright, QSize target);
 // A JPEG decoded for a slide, or why it is not.
 struct JpegDecoding
 {
-    // Upright by its EXIF orientation, opaque RGB32 tagged with its colour space (its ICC
-    // profile; none where it has none), of the target's proportions and at least its size
-    // where the picture has that many pixels.
+    // The whole picture upright by its EXIF orientation, opaque RGB32 tagged with its colour
+    // space (its ICC profile; none where it has none), scaled by jpegScaleEighths: the part
+    // a slide keeps of it is chosen afterwards, where its subject is.
     QImage image;
     QString problem;
     // A JPEG whose colours libjpeg does not turn into RGB (CMYK and YCCK, as print software
@@ -38,8 +38,7 @@ struct JpegDecoding
 };
 
 // Decodes the JPEG in `device` (from its current position, read as it is needed) already
-// scaled by jpegScaleEighths and only the rows and columns of its part that the slide
-// shows, the rest skipped. `decoderBytes` is what libjpeg holds besides
+// scaled by jpegScaleEighths. `decoderBytes` is what libjpeg holds besides
 // the picture (a progressive JPEG's coefficients); a decoding that would take more than a
 // picture may is refused before it starts. `cancelled` is asked between rows.
 JpegDecoding readJpegPicture(QIODevice& device, QSize target, qint64 decoderBytes = 0,

@@ -1,6 +1,7 @@
 #include "picture/PictureFit.h"
 
 #include "picture/PictureLimits.h"
+#include "picture/PictureSubject.h"
 
 #include <QColorSpace>
 #include <algorithm>
@@ -94,6 +95,50 @@ QSize coveringSize(QSize size, QSize target)
                  target.height());
 }
 
+namespace {
+
+// Transparency composed on white and the colours taken to sRGB from the picture's own
+// colour space (a picture without one is taken to be sRGB, as browsers and viewers take it).
+QImage finishedColours(QImage picture)
+{
+    const QColorSpace colourSpace = picture.colorSpace();
+    picture = onWhite(picture);
+    if (colourSpace.isValid() && colourSpace != QColorSpace::SRgb) {
+        picture.setColorSpace(colourSpace);
+        picture.convertToColorSpace(QColorSpace::SRgb);
+    }
+    picture.setColorSpace(QColorSpace::SRgb);
+    return picture;
+}
+
+} // namespace
+
+FittedPicture framePicture(QImage picture, QSize target, bool rescale)
+{
+    if (picture.isNull())
+        return {};
+    if (rescale) {
+        const QSize covering = coveringSize(picture.size(), target);
+        if (covering != picture.size()) {
+            const QColorSpace colourSpace = picture.colorSpace();
+            picture = picture.scaled(covering, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            picture.setColorSpace(colourSpace);
+        }
+    }
+    QImage whole = finishedColours(std::move(picture));
+    if (whole.isNull())
+        return {};
+    const PictureSubject subject = findSubject(whole);
+    FittedPicture fitted;
+    fitted.crop = subjectCrop(whole.size(), target, subject);
+    fitted.image = fitted.crop == whole.rect() ? whole : whole.copy(fitted.crop);
+    if (fitted.image.isNull())
+        return {};
+    fitted.faces = subject.faces;
+    fitted.whole = std::move(whole);
+    return fitted;
+}
+
 QImage finishPicture(QImage picture, QSize target)
 {
     const QSize size = fittedSize(picture.size(), target);
@@ -103,15 +148,7 @@ QImage finishPicture(QImage picture, QSize target)
         picture = crop.size() == size ? picture.copy(crop) : scaledPart(picture, crop, size);
         picture.setColorSpace(colourSpace);
     }
-    const QColorSpace colourSpace = picture.colorSpace();
-    picture = onWhite(picture);
-    // A picture without a profile is taken to be sRGB, as browsers and viewers take it.
-    if (colourSpace.isValid() && colourSpace != QColorSpace::SRgb) {
-        picture.setColorSpace(colourSpace);
-        picture.convertToColorSpace(QColorSpace::SRgb);
-    }
-    picture.setColorSpace(QColorSpace::SRgb);
-    return picture;
+    return finishedColours(std::move(picture));
 }
 
 FittedPicture fitPicture(const QImage& picture, QSize target, const QString& sourceName)
@@ -122,10 +159,10 @@ FittedPicture fitPicture(const QImage& picture, QSize target, const QString& sou
         return refusedPicture(sourceName, u"the slide has no size to fit it to"_s);
     if (const QString problem = sizeProblem(picture.size()); !problem.isEmpty())
         return refusedPicture(sourceName, problem);
-    QImage finished = finishPicture(picture, target);
-    if (finished.isNull())
+    FittedPicture framed = framePicture(picture, target);
+    if (framed.image.isNull())
         return refusedPicture(sourceName, u"there is not enough memory to fit it to the slide"_s);
-    return {std::move(finished), {}};
+    return framed;
 }
 
 QImage cropToProportions(const QImage& picture, QSize proportions)

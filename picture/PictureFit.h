@@ -34,4 +34,10 @@ QSize coveringSize(QSize size, QSize target);
 // size limits: the readers have checked those before decoding.
 QImage finishPicture(QImage picture, QSize target);
 
+// The decoded picture (upright, of any size) framed for the slide: scaled to cover the
+// target (never enlarged; kept at its own scale where `rescale` is false, as a JPEG decoded
+// already scaled is), finished in colour, and cropped to the target's proportions around its
+// subject. A null picture when memory runs out.
+FittedPicture framePicture(QImage picture, QSize target, bool rescale = true);
+
 } // namespace vellomark::picture

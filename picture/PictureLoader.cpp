@@ -77,15 +77,6 @@ QSize jpegScaledSize(QSize stored, QSize wanted)
     return exact ? stored * eighths / 8 : wanted;
 }
 
-QImage finishedOrNull(QImage picture, QSize target, int orientation)
-{
-    // Fitted as it is stored, to the target as the stored picture sees it, then turned:
-    // only the fitted pixels are turned.
-    const bool turned = turnsQuarter(orientation);
-    QImage finished = finishPicture(std::move(picture), turned ? target.transposed() : target);
-    return finished.isNull() ? finished : turnedUpright(finished, orientation);
-}
-
 // Reads the picture with Qt's reader for its format, decoding it already scaled where the
 // reader can (JPEG, by libjpeg's DCT scaling) and only after every check.
 FittedPicture readWithQt(QIODevice& file, const QString& path, PictureKind kind,
@@ -131,10 +122,12 @@ FittedPicture readWithQt(QIODevice& file, const QString& path, PictureKind kind,
     QImage picture;
     if (!reader.read(&picture))
         return refusedPicture(path, readFailure(reader, info));
-    QImage finished = finishedOrNull(std::move(picture), target, orientation);
-    if (finished.isNull())
+    if (orientation != 1)
+        picture = turnedUpright(picture, orientation);
+    FittedPicture framed = framePicture(std::move(picture), target);
+    if (framed.image.isNull())
         return refusedPicture(path, u"there is not enough memory to fit it to the slide"_s);
-    return {std::move(finished), {}};
+    return framed;
 }
 
 // A JPEG decoded by libjpeg itself, scaled and cropped as it decodes; CMYK JPEGs, whose
@@ -150,12 +143,11 @@ FittedPicture readJpeg(QIODevice& device, const QString& path, const PictureHead
         return {};
     if (decoded.image.isNull())
         return refusedPicture(path, decoded.problem);
-    // Already the slide's part: only its colours are finished.
-    const QSize size = decoded.image.size();
-    QImage finished = finishPicture(std::move(decoded.image), size);
-    if (finished.isNull())
+    // Already scaled as it decoded: framed at its own scale.
+    FittedPicture framed = framePicture(std::move(decoded.image), target, false);
+    if (framed.image.isNull())
         return refusedPicture(path, u"there is not enough memory to fit it to the slide"_s);
-    return {std::move(finished), {}};
+    return framed;
 }
 
 } // namespace
@@ -188,13 +180,13 @@ FittedPicture loadPicture(QIODevice& file, const QString& path, QSize target,
         return refusedPicture(path, notAPicture());
     file.seek(0);
     if (kind == PictureKind::Heif) {
-        DecodedPicture decoded = readHeifPicture(file, target);
+        DecodedPicture decoded = readHeifPicture(file);
         if (decoded.image.isNull())
             return refusedPicture(path, decoded.problem);
-        QImage finished = finishPicture(std::move(decoded.image), target);
-        if (finished.isNull())
+        FittedPicture framed = framePicture(std::move(decoded.image), target);
+        if (framed.image.isNull())
             return refusedPicture(path, u"there is not enough memory to fit it to the slide"_s);
-        return {std::move(finished), {}};
+        return framed;
     }
 
     // Whatever a header claims is checked against the limits and the file's size before

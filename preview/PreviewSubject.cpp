@@ -25,8 +25,13 @@ picture::FittedPicture subjectPicture(const PreviewSubject& subject, SlideShape 
                                       PictureLibrary& library,
                                       const std::function<bool()>& cancelled)
 {
-    if (subject.isBackground())
-        return {library.picture(subject.background, shape), {}};
+    if (subject.isBackground()) {
+        picture::FittedPicture background;
+        background.image = library.picture(subject.background, shape);
+        background.whole = background.image;
+        background.crop = background.image.rect();
+        return background;
+    }
     if (!subject.file.isEmpty()) {
         OpenedFile opened = openRegularFile(subject.file, QStringLiteral("picture file"));
         if (!opened.file)

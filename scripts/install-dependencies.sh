@@ -10,7 +10,7 @@ run_packages="build-essential cmake ninja-build pkg-config git
   qt6-base-dev libzip-dev libdeflate-dev libreoffice-dev fonts-liberation2 xdg-utils
   fonts-crosextra-carlito fonts-crosextra-caladea libopencv-objdetect-dev opencv-data
   qt6-image-formats-plugins libheif-dev libjpeg-dev"
-test_packages="python3 libxml2-utils poppler-utils libreoffice-impress python3-uno
+test_packages="python3 python3-imageio libxml2-utils poppler-utils libreoffice-impress python3-uno
   xvfb xauth xdotool imagemagick dbus-x11 at-spi2-core python3-pyatspi
   g++-mingw-w64-x86-64 clang clang-format libclang-rt-14-dev libbenchmark-dev
   desktop-file-utils appstream dpkg-dev file libjpeg-turbo-progs libheif-examples"

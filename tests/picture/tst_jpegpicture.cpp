@@ -68,8 +68,8 @@ class JpegPictureTest : public QObject
 private slots:
     void scaleKeeps220PixelsAnInch_data();
     void scaleKeeps220PixelsAnInch();
-    void decodesOnlyThePartShown_data();
-    void decodesOnlyThePartShown();
+    void decodesTheWholePictureScaled_data();
+    void decodesTheWholePictureScaled();
     void damagedJpegIsRefused();
     void exifIsReadSafely_data();
     void exifIsReadSafely();
@@ -125,14 +125,14 @@ void JpegPictureTest::scaleKeeps220PixelsAnInch()
              qPrintable(u"%1 x %2"_s.arg(fitted.width()).arg(fitted.height())));
 }
 
-void JpegPictureTest::decodesOnlyThePartShown_data()
+void JpegPictureTest::decodesTheWholePictureScaled_data()
 {
     QTest::addColumn<QByteArray>("jpeg");
     QTest::addColumn<QSize>("target");
     QTest::addColumn<int>("eighths");
 
     // A picture with detail everywhere, 1000 x 640 as stored; the targets ask for a band of
-    // it, so that rows and columns are left out, at full size and at half.
+    // it and a square, at full size and at half.
     const QImage picture = photoLike({1000, 640});
     const QByteArray baseline = encoded(picture, "jpeg", 92);
     const QByteArray progressive = encoded(picture, "jpeg", 92, true);
@@ -153,9 +153,9 @@ void JpegPictureTest::decodesOnlyThePartShown_data()
     QTest::newRow("greyscale, a quarter") << grey << QSize(150, 150) << 2;
 }
 
-// The part is the one Qt would show of the whole picture decoded at the same scale and
-// turned upright, cut out around its centre.
-void JpegPictureTest::decodesOnlyThePartShown()
+// The picture is the one Qt shows of it decoded at the same scale and turned upright, all
+// of it: the part a slide keeps is chosen later, where the subject is.
+void JpegPictureTest::decodesTheWholePictureScaled()
 {
     QFETCH(QByteArray, jpeg);
     QFETCH(QSize, target);
@@ -167,12 +167,12 @@ void JpegPictureTest::decodesOnlyThePartShown()
 
     const QImage whole = decodedByQt(jpeg, eighths);
     QCOMPARE(jpegScaleEighths(whole.size() * 8 / eighths, target), eighths);
-    const QRect part = centredCrop(whole.size(), target);
-    QCOMPARE(decoded.image.size(), part.size());
-    QCOMPARE(decoded.image.size(), jpegFittedSize(whole.size() * 8 / eighths, target));
-    // libjpeg smooths its colour across the cut where it has the neighbouring blocks, and
-    // Qt rounds the scaled size the other way at an odd edge: a level or two at most.
-    const Difference d = difference(decoded.image, whole.copy(part));
+    QCOMPARE(decoded.image.size(), whole.size());
+    // What a slide keeps of it has the size its decoding was chosen for.
+    QCOMPARE(centredCrop(decoded.image.size(), target).size(),
+             jpegFittedSize(whole.size() * 8 / eighths, target));
+    // Qt's and this decoder's upsampling of colour differ by a level or two at most.
+    const Difference d = difference(decoded.image, whole);
     QVERIFY2(d.most <= 6 && d.mean < 0.5,
              qPrintable(u"largest difference %1, mean %2"_s.arg(d.most).arg(d.mean)));
     for (int x = 0; x < decoded.image.width(); x += 7)

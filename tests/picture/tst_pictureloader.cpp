@@ -380,8 +380,10 @@ void PictureLoaderTest::decodedToCover_data()
         << encoded(quarters({800, 600}), "png") << kTarget4x3 << QSize(800, 600) << upright;
     QTest::newRow("small PNG, 16:9, only cropped")
         << encoded(quarters({800, 600}), "png") << kTarget16x9 << QSize(800, 450) << upright;
+    // A quarter of its width: where the crop goes is the subject's to say, and the right
+    // half's edge between its quarters stands out more (tst_picturesubject).
     QTest::newRow("panorama PNG, 16:9")
-        << encoded(quarters({9000, 1200}), "png") << kTarget16x9 << QSize(2133, 1200) << upright;
+        << encoded(quarters({9000, 1200}), "png") << kTarget16x9 << QSize(2133, 1200) << Colours{};
 
     // One colour compresses nearly as far as the formats allow: such files are pictures,
     // not bombs. 30 megapixels of one bit in a few kilobytes of PNG, and 64 megapixels

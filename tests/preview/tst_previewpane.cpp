@@ -108,7 +108,9 @@ private:
             return picture::refusedPicture(subject.name, u"it is made up"_s);
         QImage picture(pictureSize(shape), QImage::Format_RGB32);
         picture.fill(colourOf(subject.name));
-        return {picture, {}};
+        picture::FittedPicture fitted;
+        fitted.image = picture;
+        return fitted;
     }
 
     mutable std::mutex m_mutex;
