@@ -72,6 +72,7 @@ private:
 struct SlideFacts
 {
     int layout = -1;
+    int master = -1;                    // the index of its master page
     bool masterBackgroundShown = false; // IsBackgroundVisible
     bool masterShapesShown = false;     // IsBackgroundObjectsVisible
     bool ownBackground = false;
@@ -108,8 +109,37 @@ struct MasterShapeFacts
     int cornerRadius = -1;
 };
 
+// A text style of a master page's own family, as the office holds it.
+struct TextStyleFacts
+{
+    qint32 colour = -1;     // CharColor, 0xRRGGBB; -1: automatic
+    QString font;           // CharFontName
+    double points = 0;      // CharHeight
+    double weight = 0;      // CharWeight: 100 normal, 150 bold
+    int adjust = -1;        // ParaAdjust: 0 left, 1 right, 2 block, 3 centre
+    QString verticalAdjust; // TOP, CENTER, BOTTOM, BLOCK
+};
+
+// A master page: its name, background, shapes (back to front), placeholders (page -1) and
+// the text styles of its family ("title", "subtitle", "outline1" ... "outline9",
+// "backgroundobjects").
+struct MasterFacts
+{
+    QString name;
+    QString fillStyle;
+    QString bitmapMode;
+    QString bitmapName;
+    bool bitmapInTable = false;
+    QSize bitmapSize;
+    QList<MasterShapeFacts> shapes;
+    QList<PlaceholderFacts> placeholders;
+    QMap<QString, TextStyleFacts> textStyles;
+};
+
 struct PresentationFacts
 {
+    // Every master page, in the presentation's order.
+    QList<MasterFacts> masters;
     QList<SlideFacts> slides;
     PageFacts pages;
     // The master page's shapes, back to front.
