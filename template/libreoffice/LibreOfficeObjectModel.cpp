@@ -530,7 +530,7 @@ std::vector<PlaceholderFrame> contentMasterFrames(const theme::TextColumn& colum
     return masterFrames(theme::DesignedLayout::TitleAndContent, column, {});
 }
 
-// The page's placeholder of that kind (its shape type), or null. Called inside a call.
+// The page's placeholder of that kind, or null. Called inside a call.
 Reference<css::drawing::XShape> placeholderOn(const Reference<css::drawing::XShapes>& page,
                                               const char* service)
 {
@@ -538,7 +538,7 @@ Reference<css::drawing::XShape> placeholderOn(const Reference<css::drawing::XSha
                                rtl::OUString::createFromAscii(service);
     Reference<css::drawing::XShape> found;
     forEachPlaceholder(page, [&](const Reference<css::drawing::XShape>& shape) {
-        if (!found.is() && shape->getShapeType() == name)
+        if (!found.is() && placeholderKind(shape) == name)
             found = shape;
     });
     return found;

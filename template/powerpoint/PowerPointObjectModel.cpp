@@ -252,7 +252,7 @@ public:
                                   "slide's width");
         const bool wholeWidth = columnLeft <= 0.0f && columnRight >= 1.0f;
         Changes changes;
-        try {
+        transaction(changes, [&] {
             const float slideWidth = wholeWidth ? 0.0f : points(m_object->get("Width"));
             const ObjectPtr layouts = getObject(*m_object, "CustomLayouts");
             const std::int32_t count = layouts->get("Count").toInt32();
@@ -266,13 +266,7 @@ public:
                 if (!wholeWidth)
                     fitIntoColumn(*layout, slideWidth, columnLeft, columnRight, changes);
             }
-        } catch (const presentation::ApplicationGone&) {
-            throw;
-        } catch (...) {
-            const std::exception_ptr failure = std::current_exception();
-            changes.undo();
-            std::rethrow_exception(failure);
-        }
+        });
     }
 
     // The theme's colour scheme and fonts, the master's title and body text styles, the
@@ -289,7 +283,7 @@ public:
 
         Changes changes;
         SlideSize slide(m_object);
-        try {
+        transaction(changes, [&] {
             applyColours(look, changes);
             applyType(look.type, changes);
             applyTitleSlide(look, slide, changes);
@@ -297,8 +291,18 @@ public:
             addPanels(look, slide, changes);
             for (const ObjectPtr& panel : earlierPanels)
                 panel->callWithoutResult("Delete");
+        });
+    }
+
+private:
+    // Runs the work; when a member fails, undoes what the work changed (unless PowerPoint
+    // has gone: nothing can be undone in an application that has gone) and throws that
+    // failure.
+    template <typename Work> static void transaction(Changes& changes, Work&& work)
+    {
+        try {
+            work();
         } catch (const presentation::ApplicationGone&) {
-            // Nothing can be undone in an application that has gone.
             throw;
         } catch (...) {
             const std::exception_ptr failure = std::current_exception();
@@ -307,7 +311,6 @@ public:
         }
     }
 
-private:
     // The layout's placeholders, from across the slide into across the column.
     static void fitIntoColumn(AutomationObject& layout, float slideWidth, float columnLeft,
                               float columnRight, Changes& changes)

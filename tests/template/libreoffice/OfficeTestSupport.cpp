@@ -382,8 +382,7 @@ void addPlaceholders(const Reference<css::drawing::XShapes>& page, int index, Pa
     libreoffice::forEachPlaceholder(page, [&](const Reference<css::drawing::XShape>& shape) {
         const css::awt::Point at = shape->getPosition();
         const css::awt::Size size = shape->getSize();
-        // Not every kind is among the shape's services (a subtitle's is not): its type is.
-        QString kind = fromUno(shape->getShapeType());
+        QString kind = fromUno(libreoffice::placeholderKind(shape));
         kind.remove(QStringLiteral("com.sun.star.presentation."));
         facts.placeholders << PlaceholderFacts{index, kind,
                                                QRect(at.X, at.Y, size.Width, size.Height)};
@@ -422,26 +421,6 @@ QList<MasterShapeFacts> masterShapes(const Reference<css::drawing::XShapes>& mas
         shapes << facts;
     }
     return shapes;
-}
-
-QMap<QString, qint32> masterTextColours(const Reference<css::frame::XModel>& model,
-                                        const Reference<css::container::XNamed>& master)
-{
-    QMap<QString, qint32> colours;
-    const Reference<css::container::XNameAccess> styles(
-        Reference<css::style::XStyleFamiliesSupplier>(model, UNO_QUERY_THROW)
-            ->getStyleFamilies()
-            ->getByName(master->getName()),
-        UNO_QUERY_THROW);
-    QStringList names{QStringLiteral("title"), QStringLiteral("subtitle")};
-    for (int level = 1; level <= 9; ++level)
-        names << QStringLiteral("outline%1").arg(level);
-    for (const QString& name : std::as_const(names)) {
-        const Reference<css::beans::XPropertySet> style(styles->getByName(toUno(name)),
-                                                        UNO_QUERY_THROW);
-        colours.insert(name, style->getPropertyValue("CharColor").get<sal_Int32>());
-    }
-    return colours;
 }
 
 QString verticalAdjustName(css::drawing::TextVerticalAdjust adjust)
@@ -512,6 +491,10 @@ MasterFacts masterFacts(const Reference<css::frame::XModel>& model,
     facts.bitmapMode = bitmapModeName(
         background->getPropertyValue("FillBitmapMode").get<css::drawing::BitmapMode>());
     facts.bitmapName = fromUno(background->getPropertyValue("FillBitmapName").get<rtl::OUString>());
+    facts.transparence = background->getPropertyValue("FillTransparence").get<sal_Int16>();
+    facts.fillColour = quint32(background->getPropertyValue("FillColor").get<sal_Int32>());
+    facts.gradientEndColour =
+        quint32(background->getPropertyValue("FillGradient").get<css::awt::Gradient>().EndColor);
     Reference<css::awt::XBitmap> bitmap;
     background->getPropertyValue("FillBitmap") >>= bitmap;
     if (bitmap.is()) {
@@ -616,42 +599,6 @@ QList<PresentationFacts> OfficeProbe::presentations()
         for (sal_Int32 m = 0; m < masters->getCount(); ++m)
             facts.masters << masterFacts(model, Reference<css::beans::XPropertySet>(
                                                     masters->getByIndex(m), UNO_QUERY_THROW));
-
-        const Reference<css::beans::XPropertySet> master(
-            Reference<css::drawing::XMasterPagesSupplier>(model, UNO_QUERY_THROW)
-                ->getMasterPages()
-                ->getByIndex(0),
-            UNO_QUERY_THROW);
-        facts.masterShapes =
-            masterShapes(Reference<css::drawing::XShapes>(master, UNO_QUERY_THROW));
-        facts.masterTextColours =
-            masterTextColours(model, Reference<css::container::XNamed>(master, UNO_QUERY_THROW));
-        const Reference<css::beans::XPropertySet> background(master->getPropertyValue("Background"),
-                                                             UNO_QUERY_THROW);
-        facts.masterFillStyle =
-            fillStyleName(background->getPropertyValue("FillStyle").get<css::drawing::FillStyle>());
-        facts.masterBitmapMode = bitmapModeName(
-            background->getPropertyValue("FillBitmapMode").get<css::drawing::BitmapMode>());
-        facts.masterBitmapName =
-            fromUno(background->getPropertyValue("FillBitmapName").get<rtl::OUString>());
-        facts.masterTransparence =
-            background->getPropertyValue("FillTransparence").get<sal_Int16>();
-        facts.masterFillColour =
-            quint32(background->getPropertyValue("FillColor").get<sal_Int32>());
-        facts.masterGradientEndColour = quint32(
-            background->getPropertyValue("FillGradient").get<css::awt::Gradient>().EndColor);
-        Reference<css::awt::XBitmap> bitmap;
-        background->getPropertyValue("FillBitmap") >>= bitmap;
-        if (bitmap.is()) {
-            const css::awt::Size size = bitmap->getSize();
-            facts.bitmapSize = QSize(size.Width, size.Height);
-        }
-        const Reference<css::container::XNameContainer> table(
-            Reference<css::lang::XMultiServiceFactory>(model, UNO_QUERY_THROW)
-                ->createInstance("com.sun.star.drawing.BitmapTable"),
-            UNO_QUERY_THROW);
-        facts.bitmapInTable =
-            !facts.masterBitmapName.isEmpty() && table->hasByName(toUno(facts.masterBitmapName));
 
         facts.location = fromUno(model->getURL());
         const Reference<css::frame::XController> controller = model->getCurrentController();

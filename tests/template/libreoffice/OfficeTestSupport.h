@@ -126,11 +126,14 @@ struct TextStyleFacts
 struct MasterFacts
 {
     QString name;
-    QString fillStyle;
-    QString bitmapMode;
+    QString fillStyle;  // NONE, SOLID, GRADIENT, HATCH, BITMAP
+    QString bitmapMode; // REPEAT, STRETCH, NO_REPEAT
     QString bitmapName;
     bool bitmapInTable = false;
     QSize bitmapSize;
+    int transparence = -1;
+    quint32 fillColour = 0; // 0xRRGGBB
+    quint32 gradientEndColour = 0;
     QList<MasterShapeFacts> shapes;
     QList<PlaceholderFacts> placeholders;
     QMap<QString, TextStyleFacts> textStyles;
@@ -141,20 +144,7 @@ struct PresentationFacts
     // Every master page, in the presentation's order.
     QList<MasterFacts> masters;
     QList<SlideFacts> slides;
-    PageFacts pages;
-    // The master page's shapes, back to front.
-    QList<MasterShapeFacts> masterShapes;
-    // The text colour (CharColor, 0xRRGGBB; -1: automatic) of each text style of the master
-    // page's own style family: "title", "subtitle", "outline1" ... "outline9".
-    QMap<QString, qint32> masterTextColours;
-    QString masterFillStyle;  // NONE, SOLID, GRADIENT, HATCH, BITMAP
-    QString masterBitmapMode; // REPEAT, STRETCH, NO_REPEAT
-    QString masterBitmapName;
-    bool bitmapInTable = false;
-    QSize bitmapSize;
-    int masterTransparence = -1;
-    quint32 masterFillColour = 0; // 0xRRGGBB
-    quint32 masterGradientEndColour = 0;
+    PageFacts pages;  // the first master's placeholders and the slides'
     QString location; // empty while never saved
     bool windowVisible = false;
 };

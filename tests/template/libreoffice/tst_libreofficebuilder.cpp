@@ -280,11 +280,13 @@ void LibreOfficeBuilderTest::buildsThePresentation()
             QVERIFY(slide.masterShapesShown);
             QVERIFY(!slide.ownBackground);
         }
-        QCOMPARE(facts.masterFillStyle, QStringLiteral("BITMAP"));
-        QCOMPARE(facts.masterBitmapMode, QStringLiteral("STRETCH"));
-        QVERIFY2(facts.bitmapInTable, qPrintable(facts.masterBitmapName));
-        QCOMPARE(facts.bitmapSize, kPictureSize);
-        QCOMPARE(facts.masterTransparence, 0);
+        QCOMPARE(facts.masters.size(), 1);
+        const MasterFacts& master = facts.masters.first();
+        QCOMPARE(master.fillStyle, QStringLiteral("BITMAP"));
+        QCOMPARE(master.bitmapMode, QStringLiteral("STRETCH"));
+        QVERIFY2(master.bitmapInTable, qPrintable(master.bitmapName));
+        QCOMPARE(master.bitmapSize, kPictureSize);
+        QCOMPARE(master.transparence, 0);
         QVERIFY(facts.windowVisible);
         QCOMPARE(facts.location, QString()); // never saved: it is the person's to save
     }
@@ -320,7 +322,7 @@ void LibreOfficeBuilderTest::slidesTakeTheShape()
     QCOMPARE(presentations.size(), 1);
     const PageFacts& pages = presentations.first().pages;
     QCOMPARE(pages.pageSize, pageSize);
-    QCOMPARE(presentations.first().bitmapSize, bitmapSize);
+    QCOMPARE(presentations.first().masters.first().bitmapSize, bitmapSize);
 
     const PageFacts reference = probe.newPresentationPages();
     probe.closePresentations();

@@ -189,10 +189,11 @@ void LibreOfficeObjectModelTest::fillsTheSlideMaster()
     const QList<PresentationFacts> presentations = takeOfficePresentations();
     QCOMPARE(presentations.size(), 1);
     const PresentationFacts& facts = presentations.first();
-    QCOMPARE(facts.masterFillStyle, QStringLiteral("SOLID"));
-    QCOMPARE(facts.masterFillColour, 0xFF0000u);
-    QCOMPARE(facts.masterGradientEndColour, 0xED7D31u);
-    QCOMPARE(facts.masterTransparence, 25);
+    const MasterFacts& master = facts.masters.first();
+    QCOMPARE(master.fillStyle, QStringLiteral("SOLID"));
+    QCOMPARE(master.fillColour, 0xFF0000u);
+    QCOMPARE(master.gradientEndColour, 0xED7D31u);
+    QCOMPARE(master.transparence, 25);
 }
 
 void LibreOfficeObjectModelTest::masterTakesLooks_data()

@@ -19,6 +19,7 @@
 #include <tuple>
 
 using namespace vellomark;
+using namespace Qt::StringLiterals;
 using namespace vellomark::powerpoint;
 using vellomark::powerpoint::testing::Operation;
 using vellomark::powerpoint::testing::RecordingAutomation;
@@ -450,6 +451,16 @@ SlideLook plainLook()
     return look;
 }
 
+// The slide master of the active presentation of PowerPoint over the stand-in.
+std::shared_ptr<presentation::Master>
+slideMasterOver(const std::shared_ptr<RecordingAutomation>& automation)
+{
+    return makePowerPointPresenter(automation)
+        ->createApplication()
+        ->activePresentation()
+        ->slideMaster();
+}
+
 // A look as the design gives it: the theme's fonts and the type, the title slide's title
 // and subtitle one over the other, a panel around both.
 SlideLook designedLook()
@@ -732,45 +743,33 @@ void PowerPointPresenterTest::appliesTheLook_data()
     // The designed look: the theme's fonts, the type, the title slide's frames in points of
     // the 4:3 master (720 x 540), and the panel around the title slide's block.
     SlideLook designed = designedLook();
+    // One placeholder of the Title Slide layout, its frame and size as worked out by hand.
+    const auto byHand = [](int index, const QStringList& frame, const QString& size) {
+        const QString placeholder = Layout + u".Shapes.Placeholders.Item";
+        const QString text = placeholder + u".TextFrame.TextRange";
+        QStringList operations{u"get " + Master + u".CustomLayouts", u"call " + Layout + u" I4(1)",
+                               u"get " + Layout + u".Shapes",
+                               u"get " + Layout + u".Shapes.Placeholders",
+                               u"call " + placeholder + u' ' + i4(index)};
+        if (index == 1)
+            operations << u"get " + Master + u".Width" << u"get " + Master + u".Height";
+        const QString members[] = {QStringLiteral("Left"), QStringLiteral("Top"),
+                                   QStringLiteral("Width"), QStringLiteral("Height")};
+        for (int i = 0; i < 4; ++i)
+            operations << setting(placeholder + u'.' + members[i], frame[i]);
+        return operations << u"get " + placeholder + u".TextFrame" << u"get " + text
+                          << u"get " + text + u".Font" << setting(text + u".Font.Size", size)
+                          << u"get " + text + u".ParagraphFormat"
+                          << setting(text + u".ParagraphFormat.Alignment", i4(1));
+    };
     QTest::newRow("designed look")
         << designed << LookAnswers()
-        << (lookColours(designed) + lookType(designed)
-            << u"get " + Master + u".CustomLayouts" << u"call " + Layout + u" I4(1)"
-            << u"get " + Layout + u".Shapes" << u"get " + Layout + u".Shapes.Placeholders"
-            << u"call " + Layout + u".Shapes.Placeholders.Item I4(1)"
-            << u"get " + Master + u".Width" << u"get " + Master + u".Height"
-            << setting(Layout + u".Shapes.Placeholders.Item.Left", QStringLiteral("R4(50.4)"))
-            << setting(Layout + u".Shapes.Placeholders.Item.Top", QStringLiteral("R4(324)"))
-            << setting(Layout + u".Shapes.Placeholders.Item.Width", QStringLiteral("R4(619.2)"))
-            << setting(Layout + u".Shapes.Placeholders.Item.Height", QStringLiteral("R4(62.1)"))
-            << u"get " + Layout + u".Shapes.Placeholders.Item.TextFrame"
-            << u"get " + Layout + u".Shapes.Placeholders.Item.TextFrame.TextRange"
-            << u"get " + Layout + u".Shapes.Placeholders.Item.TextFrame.TextRange.Font"
-            << setting(Layout + u".Shapes.Placeholders.Item.TextFrame.TextRange.Font.Size",
-                       QStringLiteral("R4(44)"))
-            << u"get " + Layout + u".Shapes.Placeholders.Item.TextFrame.TextRange.ParagraphFormat"
-            << setting(
-                   Layout +
-                       u".Shapes.Placeholders.Item.TextFrame.TextRange.ParagraphFormat.Alignment",
-                   QStringLiteral("I4(1)"))
-            << u"get " + Master + u".CustomLayouts" << u"call " + Layout + u" I4(1)"
-            << u"get " + Layout + u".Shapes" << u"get " + Layout + u".Shapes.Placeholders"
-            << u"call " + Layout + u".Shapes.Placeholders.Item I4(2)"
-            << setting(Layout + u".Shapes.Placeholders.Item.Left", QStringLiteral("R4(50.4)"))
-            << setting(Layout + u".Shapes.Placeholders.Item.Top", QStringLiteral("R4(388.8)"))
-            << setting(Layout + u".Shapes.Placeholders.Item.Width", QStringLiteral("R4(619.2)"))
-            << setting(Layout + u".Shapes.Placeholders.Item.Height", QStringLiteral("R4(37.8)"))
-            << u"get " + Layout + u".Shapes.Placeholders.Item.TextFrame"
-            << u"get " + Layout + u".Shapes.Placeholders.Item.TextFrame.TextRange"
-            << u"get " + Layout + u".Shapes.Placeholders.Item.TextFrame.TextRange.Font"
-            << setting(Layout + u".Shapes.Placeholders.Item.TextFrame.TextRange.Font.Size",
-                       QStringLiteral("R4(24)"))
-            << u"get " + Layout + u".Shapes.Placeholders.Item.TextFrame.TextRange.ParagraphFormat"
-            << setting(
-                   Layout +
-                       u".Shapes.Placeholders.Item.TextFrame.TextRange.ParagraphFormat.Alignment",
-                   QStringLiteral("I4(1)"))
-            << earlierPanelsSought(0)
+        << (lookColours(designed) + lookType(designed) +
+                byHand(1, {u"R4(50.4)"_s, u"R4(324)"_s, u"R4(619.2)"_s, u"R4(62.1)"_s},
+                       u"R4(44)"_s) +
+                byHand(2, {u"R4(50.4)"_s, u"R4(388.8)"_s, u"R4(619.2)"_s, u"R4(37.8)"_s},
+                       u"R4(24)"_s) +
+                earlierPanelsSought(0)
             << panelAdded(1, QStringLiteral("R4(36) R4(315.9) R4(648) R4(118.8)"),
                           QStringLiteral("Vellomark panel: title"), 0x202020, QStringLiteral("0.3"),
                           QStringLiteral("0.1")));
@@ -811,10 +810,7 @@ void PowerPointPresenterTest::appliesTheLook()
 
     auto automation = std::make_shared<RecordingAutomation>();
     answers.give(*automation);
-    const std::shared_ptr<presentation::Master> master = makePowerPointPresenter(automation)
-                                                             ->createApplication()
-                                                             ->activePresentation()
-                                                             ->slideMaster();
+    const std::shared_ptr<presentation::Master> master = slideMasterOver(automation);
     const qsizetype before = automation->operations().size();
 
     QVERIFY_THROWS_NO_EXCEPTION(master->applyLook(look));
@@ -962,10 +958,7 @@ void PowerPointPresenterTest::lookFailingHalfwayIsUndone()
 
     auto automation = std::make_shared<RecordingAutomation>();
     answers.give(*automation);
-    const std::shared_ptr<presentation::Master> master = makePowerPointPresenter(automation)
-                                                             ->createApplication()
-                                                             ->activePresentation()
-                                                             ->slideMaster();
+    const std::shared_ptr<presentation::Master> master = slideMasterOver(automation);
     const qsizetype before = automation->operations().size();
     const std::shared_ptr<int> seen = failAt(*automation, object, member, occurrence, gone);
 
@@ -1016,10 +1009,7 @@ void PowerPointPresenterTest::lookThatCannotBeAppliedChangesNothing()
     QFETCH(QString, problem);
 
     auto automation = std::make_shared<RecordingAutomation>();
-    const std::shared_ptr<presentation::Master> master = makePowerPointPresenter(automation)
-                                                             ->createApplication()
-                                                             ->activePresentation()
-                                                             ->slideMaster();
+    const std::shared_ptr<presentation::Master> master = slideMasterOver(automation);
     const qsizetype before = automation->operations().size();
 
     try {
@@ -1135,10 +1125,7 @@ void PowerPointPresenterTest::contentBackground()
 
     auto automation = std::make_shared<RecordingAutomation>();
     answers.give(*automation);
-    const std::shared_ptr<presentation::Master> master = makePowerPointPresenter(automation)
-                                                             ->createApplication()
-                                                             ->activePresentation()
-                                                             ->slideMaster();
+    const std::shared_ptr<presentation::Master> master = slideMasterOver(automation);
     const qsizetype before = automation->operations().size();
     const QString picture = QStringLiteral("C:\\Temp\\vellomark-content.bmp");
 
@@ -1196,10 +1183,7 @@ void PowerPointPresenterTest::contentBackgroundFailingHalfwayIsUndone()
     answers.width = 960.0f;
     answers.layouts = 4;
     answers.give(*automation);
-    const std::shared_ptr<presentation::Master> master = makePowerPointPresenter(automation)
-                                                             ->createApplication()
-                                                             ->activePresentation()
-                                                             ->slideMaster();
+    const std::shared_ptr<presentation::Master> master = slideMasterOver(automation);
     const qsizetype before = automation->operations().size();
     const std::shared_ptr<int> seen = failAt(*automation, object, member, occurrence, gone);
 
