@@ -634,6 +634,9 @@ std::vector<StyleSetting> styleSettings(const SlideLook& look, std::int32_t layo
     return settings;
 }
 
+// A panel and the master page it lies on.
+using PanelOnPage = std::pair<Reference<css::drawing::XShapes>, Reference<css::drawing::XShape>>;
+
 class ImpressMaster final : public ImpressObject, public Master
 {
 public:
@@ -733,9 +736,7 @@ public:
                       changes);
             setStyles(content, styleSettings(look, ppLayoutText, true, false, scale), changes);
             placePlaceholders(m_masterPage, titleFrames, changes);
-            std::vector<
-                std::pair<Reference<css::drawing::XShapes>, Reference<css::drawing::XShape>>>
-                earlier = panelsOn(m_masterPage);
+            std::vector<PanelOnPage> earlier = panelsOn(m_masterPage);
             for (auto& panel : panelsOn(content))
                 earlier.push_back(std::move(panel));
             addPanels(m_masterPage, titlePanels, changes);
@@ -925,12 +926,10 @@ private:
     }
 
     // The panels an earlier look left on the page.
-    static std::vector<std::pair<Reference<css::drawing::XShapes>, Reference<css::drawing::XShape>>>
-    panelsOn(const Reference<css::beans::XPropertySet>& masterPage)
+    static std::vector<PanelOnPage> panelsOn(const Reference<css::beans::XPropertySet>& masterPage)
     {
         const Reference<css::drawing::XShapes> page(masterPage, UNO_QUERY_THROW);
-        std::vector<std::pair<Reference<css::drawing::XShapes>, Reference<css::drawing::XShape>>>
-            panels;
+        std::vector<PanelOnPage> panels;
         for (sal_Int32 i = 0; i < page->getCount(); ++i) {
             const Reference<css::container::XNamed> shape(page->getByIndex(i), UNO_QUERY);
             if (shape.is() &&
