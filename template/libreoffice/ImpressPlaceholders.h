@@ -10,6 +10,17 @@
 
 namespace vellomark::libreoffice {
 
+// The placeholder's kind: its shape type, "com.sun.star.presentation.TitleTextShape" and so
+// on. Not every kind is among the shape's services (a subtitle's, a footer's are not); its
+// shape type, which the API keeps though it has deprecated it, names them all.
+inline rtl::OUString placeholderKind(const css::uno::Reference<css::drawing::XShape>& shape)
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    return shape->getShapeType();
+#pragma GCC diagnostic pop
+}
+
 // Calls `visit` with each placeholder of the page, in the page's order.
 template <typename Visit>
 void forEachPlaceholder(const css::uno::Reference<css::drawing::XShapes>& page, Visit&& visit)

@@ -5,10 +5,12 @@
 #include "template/SlideLookCheck.h"
 #include "template/libreoffice/ImpressPlaceholders.h"
 #include "template/libreoffice/OfficeConnection.h"
+#include "theme/DesignedLayouts.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <com/sun/star/awt/FontWeight.hpp>
 #include <com/sun/star/awt/Gradient.hpp>
 #include <com/sun/star/awt/XBitmap.hpp>
 #include <com/sun/star/awt/XTopWindow.hpp>
@@ -23,6 +25,7 @@
 #include <com/sun/star/drawing/BitmapMode.hpp>
 #include <com/sun/star/drawing/FillStyle.hpp>
 #include <com/sun/star/drawing/LineStyle.hpp>
+#include <com/sun/star/drawing/TextVerticalAdjust.hpp>
 #include <com/sun/star/drawing/XDrawPages.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
 #include <com/sun/star/drawing/XMasterPageTarget.hpp>
@@ -38,6 +41,7 @@
 #include <com/sun/star/io/SequenceInputStream.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/style/ParagraphAdjust.hpp>
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <cstring>
@@ -66,6 +70,9 @@ struct ImpressDocument
     Reference<css::drawing::XDrawPage> standInSlide;
     bool withWindow = false;
     bool shown = false;
+    // The slides' width in points as the object model sized them (0 while it did not):
+    // Impress's pages are 28 cm wide whatever it is.
+    float slideWidthPoints = 0.0f;
 };
 
 class ImpressSession
@@ -235,6 +242,53 @@ Sequence<rtl::OUString> names(std::initializer_list<const char*> list)
     return result;
 }
 
+rtl::OUString fromUtf8(const std::string& text)
+{
+    return rtl::OUString(text.data(), static_cast<sal_Int32>(text.size()), RTL_TEXTENCODING_UTF8);
+}
+
+// The picture's bytes as the office's graphic. Called inside a call.
+Reference<css::graphic::XGraphic> graphicOf(ImpressSession& session,
+                                            const std::vector<sal_Int8>& bytes,
+                                            const std::string& pictureFileUtf8)
+{
+    const Sequence<sal_Int8> picture(bytes.data(), static_cast<sal_Int32>(bytes.size()));
+    const Reference<css::uno::XComponentContext>& context = session.connection().officeContext();
+    css::beans::PropertyValue source;
+    source.Name = "InputStream";
+    source.Value <<= css::io::SequenceInputStream::createStreamFromSequence(context, picture);
+    const Reference<css::graphic::XGraphic> graphic =
+        css::graphic::GraphicProvider::create(context)->queryGraphic(
+            Sequence<css::beans::PropertyValue>(&source, 1));
+    if (!graphic.is()) {
+        throw AutomationError("LibreOffice Impress could not use the picture \"" + pictureFileUtf8 +
+                              "\": it cannot read the picture");
+    }
+    return graphic;
+}
+
+// The document's bitmap table, which is saved with the document in every format.
+Reference<css::container::XNameContainer> bitmapTable(const ImpressDocument& document)
+{
+    return Reference<css::container::XNameContainer>(
+        Reference<css::lang::XMultiServiceFactory>(document.model, UNO_QUERY_THROW)
+            ->createInstance("com.sun.star.drawing.BitmapTable"),
+        UNO_QUERY_THROW);
+}
+
+// Puts the graphic into the bitmap table under a name of its own that starts with `base`;
+// returns the name. Called inside a call.
+rtl::OUString addBitmap(const ImpressDocument& document,
+                        const Reference<css::graphic::XGraphic>& graphic, const rtl::OUString& base)
+{
+    const Reference<css::container::XNameContainer> bitmaps = bitmapTable(document);
+    rtl::OUString name = base;
+    for (int n = 2; bitmaps->hasByName(name); ++n)
+        name = base + " " + rtl::OUString::number(n);
+    bitmaps->insertByName(name, Any(Reference<css::awt::XBitmap>(graphic, UNO_QUERY_THROW)));
+    return name;
+}
+
 // ---------------------------------------------------------------------------------------
 
 class ImpressColor final : public ColorFormat
@@ -350,36 +404,13 @@ public:
     {
         m_session->throwIfClosed("use the picture");
         const std::vector<sal_Int8> bytes = readPicture(pictureFileUtf8);
-        const Sequence<sal_Int8> picture(bytes.data(), static_cast<sal_Int32>(bytes.size()));
 
         m_session->call(
             "use the picture",
             [&] {
-                const Reference<css::uno::XComponentContext>& context =
-                    m_session->connection().officeContext();
-                css::beans::PropertyValue source;
-                source.Name = "InputStream";
-                source.Value <<=
-                    css::io::SequenceInputStream::createStreamFromSequence(context, picture);
-                const Reference<css::graphic::XGraphic> graphic =
-                    css::graphic::GraphicProvider::create(context)->queryGraphic(
-                        Sequence<css::beans::PropertyValue>(&source, 1));
-                if (!graphic.is()) {
-                    throw AutomationError("LibreOffice Impress could not use the picture \"" +
-                                          pictureFileUtf8 + "\": it cannot read the picture");
-                }
-
-                const Reference<css::container::XNameContainer> bitmaps(
-                    Reference<css::lang::XMultiServiceFactory>(m_document->model, UNO_QUERY_THROW)
-                        ->createInstance("com.sun.star.drawing.BitmapTable"),
-                    UNO_QUERY_THROW);
-                const rtl::OUString base = "Vellomark background";
-                rtl::OUString name = base;
-                for (int n = 2; bitmaps->hasByName(name); ++n)
-                    name = base + " " + rtl::OUString::number(n);
-                bitmaps->insertByName(name,
-                                      Any(Reference<css::awt::XBitmap>(graphic, UNO_QUERY_THROW)));
-
+                const rtl::OUString name =
+                    addBitmap(*m_document, graphicOf(*m_session, bytes, pictureFileUtf8),
+                              "Vellomark background");
                 m_fill->setPropertyValues(names({"FillBitmapMode", "FillBitmapName", "FillStyle"}),
                                           values({Any(css::drawing::BitmapMode_STRETCH), Any(name),
                                                   Any(css::drawing::FillStyle_BITMAP)}));
@@ -410,6 +441,202 @@ private:
     Reference<css::beans::XMultiPropertySet> m_fill;
 };
 
+// A presentation with a look has two master pages. Impress has one kind of master page, whose
+// background and shapes every slide on it shows, and no layouts of its own to carry a
+// background, panels or places for the text: so the first master becomes the title master,
+// for the title slide (and blank slides), and a second one, the content master, is made for
+// every other slide. The title master keeps the picture whole, takes the title slide's panel
+// and has its title and outline where the title slide's title and subtitle go (Impress lays
+// out a title slide's subtitle on the master's outline); the content master starts with the
+// same background, takes the Title and Content layout's text colours and panels, has its
+// placeholders on the designed grid, and later shows the calm rendering of the picture.
+constexpr char kTitleMasterName[] = "Vellomark title";
+constexpr char kContentMasterName[] = "Vellomark content";
+constexpr char kContentBitmapName[] = "Vellomark content background";
+
+// The draw page's Layout: the title slide's and the blank one stay on the title master.
+constexpr sal_Int16 kTitleSlideLayout = 0;
+constexpr sal_Int16 kBlankLayout = 20;
+
+bool takesContentMaster(sal_Int16 layout)
+{
+    return layout != kTitleSlideLayout && layout != kBlankLayout;
+}
+
+// A placeholder of a master page, by the service that names its kind, and where it goes.
+struct PlaceholderFrame
+{
+    const char* service; // com.sun.star.presentation.<service>
+    QRectF frame;        // shares of the page
+};
+
+const char* masterPlaceholderService(theme::PlaceholderRole role)
+{
+    switch (role) {
+    case theme::PlaceholderRole::Title:
+        return "TitleTextShape";
+    case theme::PlaceholderRole::Subtitle:
+    case theme::PlaceholderRole::Body:
+    case theme::PlaceholderRole::Content:
+        return "OutlinerShape";
+    case theme::PlaceholderRole::Date:
+        return "DateTimeShape";
+    case theme::PlaceholderRole::Footer:
+        return "FooterShape";
+    case theme::PlaceholderRole::SlideNumber:
+        return "SlideNumberShape";
+    default:
+        return nullptr;
+    }
+}
+
+std::vector<PlaceholderFrame> masterFrames(theme::DesignedLayout layout,
+                                           const theme::TextColumn& column,
+                                           const theme::TitleBlock& titleBlock)
+{
+    std::vector<PlaceholderFrame> frames;
+    for (const theme::DesignedPlaceholder& placeholder :
+         theme::designedPlaceholders(layout, column, titleBlock)) {
+        if (const char* service = masterPlaceholderService(placeholder.role))
+            frames.push_back({service, placeholder.frame});
+    }
+    return frames;
+}
+
+QRectF shareOf(const SlideLook::Frame& frame)
+{
+    return {frame.left, frame.top, frame.width, frame.height};
+}
+
+// The title master's placeholders: title and subtitle in the look's frames where it gives
+// them, and, with them, date, footer and slide number on the title layout's row.
+std::vector<PlaceholderFrame> titleMasterFrames(const SlideLook& look)
+{
+    if (look.titleFrame.isEmpty() && look.subtitleFrame.isEmpty())
+        return {};
+    std::vector<PlaceholderFrame> frames;
+    for (const PlaceholderFrame& frame :
+         masterFrames(theme::DesignedLayout::Title, {},
+                      {shareOf(look.titleFrame), shareOf(look.subtitleFrame)})) {
+        if (!frame.frame.isEmpty())
+            frames.push_back(frame);
+    }
+    return frames;
+}
+
+// The content master's placeholders: the Title and Content layout's in the column.
+std::vector<PlaceholderFrame> contentMasterFrames(const theme::TextColumn& column)
+{
+    return masterFrames(theme::DesignedLayout::TitleAndContent, column, {});
+}
+
+// The page's placeholder of that kind, or null. Called inside a call.
+Reference<css::drawing::XShape> placeholderOn(const Reference<css::drawing::XShapes>& page,
+                                              const char* service)
+{
+    const rtl::OUString name = rtl::OUString::createFromAscii("com.sun.star.presentation.") +
+                               rtl::OUString::createFromAscii(service);
+    Reference<css::drawing::XShape> found;
+    forEachPlaceholder(page, [&](const Reference<css::drawing::XShape>& shape) {
+        if (!found.is() && placeholderKind(shape) == name)
+            found = shape;
+    });
+    return found;
+}
+
+css::awt::Size pageSize(const Reference<css::beans::XPropertySet>& page)
+{
+    sal_Int32 width = 0;
+    sal_Int32 height = 0;
+    page->getPropertyValue("Width") >>= width;
+    page->getPropertyValue("Height") >>= height;
+    if (width <= 0 || height <= 0)
+        throw AutomationError("LibreOffice Impress could not lay out the master: its page has "
+                              "no size");
+    return {width, height};
+}
+
+sal_Int32 length(double share, sal_Int32 whole)
+{
+    return static_cast<sal_Int32>(std::lround(share * whole));
+}
+
+// A setting of a text style of a master page's family.
+struct StyleSetting
+{
+    rtl::OUString style;
+    rtl::OUString property;
+    Any value;
+};
+
+// What the look gives the text styles of the master that stands for the layout: the
+// layout's text colours, the theme's fonts named (Impress has no theme fonts), the sizes
+// (the title at the title slide's on the title master) times `scale`, bold and left-aligned
+// titles, and, where the master's placeholders sit where the design puts them, titles
+// sitting on the bottom of their frames and the subtitle at the top of its own, as the
+// designed layouts anchor them.
+std::vector<StyleSetting> styleSettings(const SlideLook& look, std::int32_t layout,
+                                        bool titlePlaced, bool subtitlePlaced, double scale)
+{
+    SlideLook::Type type = look.type;
+    // To a tenth of a point, as Impress shows sizes.
+    const auto scaled = [scale](float& points) {
+        points = float(std::round(double(points) * scale * 10.0) / 10.0);
+    };
+    for (float* points : {&type.titlePoints, &type.titleSlidePoints, &type.subtitlePoints,
+                          &type.bodyPoints[0], &type.bodyPoints[1], &type.bodyPoints[2]})
+        scaled(*points);
+    const sal_Int32 title =
+        officeColour(look.textColour(layout, SlideLook::Role::Title), "colour the titles");
+    const sal_Int32 body =
+        officeColour(look.textColour(layout, SlideLook::Role::Body), "colour the text");
+    const float titlePoints = layout == ppLayoutTitle ? type.titleSlidePoints : type.titlePoints;
+    const Any major(fromUtf8(type.majorFont));
+    const Any minor(fromUtf8(type.minorFont));
+    const Any left(static_cast<sal_Int16>(css::style::ParagraphAdjust_LEFT));
+
+    std::vector<StyleSetting> settings{{"title", "CharColor", Any(title)}};
+    if (!type.majorFont.empty())
+        settings.push_back({"title", "CharFontName", major});
+    if (titlePoints > 0.0f)
+        settings.push_back({"title", "CharHeight", Any(titlePoints)});
+    if (type.boldTitles)
+        settings.push_back({"title", "CharWeight", Any(css::awt::FontWeight::BOLD)});
+    if (type.leftAlignedTitles)
+        settings.push_back({"title", "ParaAdjust", left});
+    if (titlePlaced)
+        settings.push_back(
+            {"title", "TextVerticalAdjust", Any(css::drawing::TextVerticalAdjust_BOTTOM)});
+
+    settings.push_back({"subtitle", "CharColor", Any(body)});
+    if (!type.minorFont.empty())
+        settings.push_back({"subtitle", "CharFontName", minor});
+    if (type.subtitlePoints > 0.0f)
+        settings.push_back({"subtitle", "CharHeight", Any(type.subtitlePoints)});
+    if (type.leftAlignedTitles)
+        settings.push_back({"subtitle", "ParaAdjust", left});
+    if (subtitlePlaced)
+        settings.push_back(
+            {"subtitle", "TextVerticalAdjust", Any(css::drawing::TextVerticalAdjust_TOP)});
+
+    for (int level = 1; level <= 9; ++level) {
+        const rtl::OUString outline = "outline" + rtl::OUString::number(level);
+        settings.push_back({outline, "CharColor", Any(body)});
+        if (!type.minorFont.empty())
+            settings.push_back({outline, "CharFontName", minor});
+        const float points = type.bodyPoints[std::size_t(std::min(level, 3) - 1)];
+        if (points > 0.0f)
+            settings.push_back({outline, "CharHeight", Any(points)});
+    }
+    // The date, footer and slide number.
+    if (!type.minorFont.empty())
+        settings.push_back({"backgroundobjects", "CharFontName", minor});
+    return settings;
+}
+
+// A panel and the master page it lies on.
+using PanelOnPage = std::pair<Reference<css::drawing::XShapes>, Reference<css::drawing::XShape>>;
+
 class ImpressMaster final : public ImpressObject, public Master
 {
 public:
@@ -431,60 +658,108 @@ public:
         return std::make_shared<ImpressBackground>(m_session, m_document, std::move(fill));
     }
 
-    // Impress keeps a master page's text styles in the style family named after the page
-    // ("title", "subtitle", "outline1" to "outline9"), and has no theme: no colour scheme
-    // can be reached through its API (7.4), so the look's scheme is left out. The text
-    // colours set here are explicit, which is all a dark picture needs. The panels are
-    // shapes on the master page, under everything else on it.
-    //
-    // Both layouts share the one master page, whose shapes show on every slide, and Impress
-    // lays out both on the master's own frames: its Title Slide puts the title where the
-    // master's title is and the subtitle where the outline is, not in the middle as the
-    // look's Title Slide has them. Those frames are the Title and Content layout's, so that
-    // layout's text colours and panels are the ones that fit Impress's slides, both of them;
-    // the Title Slide's own would colour text for places where Impress puts none, and their
-    // panels would show, empty, on every slide.
-    //
-    // Everything is read before it is changed: when a call fails halfway, what was changed
-    // is undone and that failure reported. Panels that an earlier look left go once the
-    // new ones are all in place.
-    void setContentBackground(const std::string& /*pictureFileUtf8*/, float /*columnLeft*/,
-                              float /*columnRight*/) override
+    // The content master shows the picture in the file as its background, through the
+    // document's bitmap table as the title master does, and keeps its placeholders on the
+    // designed grid inside the column; the slides on it follow. The content master is made
+    // here when no look made it. Everything is read before it is changed: when a call fails
+    // halfway, what was changed is undone and that failure reported.
+    void setContentBackground(const std::string& pictureFileUtf8, float columnLeft,
+                              float columnRight) override
     {
+        if (!(columnLeft >= 0.0f && columnLeft < columnRight && columnRight <= 1.0f))
+            throw AutomationError("LibreOffice Impress could not give the content slides their "
+                                  "background: the text column " +
+                                  std::to_string(columnLeft) + " to " +
+                                  std::to_string(columnRight) +
+                                  " is not a part of the slide's width");
         m_session->throwIfClosed("give the content slides their background");
-        throw AutomationError("LibreOffice Impress could not give the content slides their "
-                              "background: not yet done here");
+        const std::vector<sal_Int8> bytes = readPicture(pictureFileUtf8);
+
+        UndoList changes;
+        transaction(changes, "give the content slides their background", [&] {
+            const Reference<css::graphic::XGraphic> graphic =
+                graphicOf(*m_session, bytes, pictureFileUtf8);
+            const Reference<css::beans::XPropertySet> content = contentMaster(changes);
+            moveContentSlides(content, changes);
+
+            const rtl::OUString name =
+                addBitmap(*m_document, graphic, rtl::OUString::createFromAscii(kContentBitmapName));
+            const Reference<css::container::XNameContainer> bitmaps = bitmapTable(*m_document);
+            changes.add([bitmaps, name] { bitmaps->removeByName(name); });
+
+            const Reference<css::beans::XMultiPropertySet> fill(
+                content->getPropertyValue("Background"), UNO_QUERY_THROW);
+            const Sequence<rtl::OUString> properties =
+                names({"FillBitmapMode", "FillBitmapName", "FillStyle"});
+            const Sequence<Any> old = fill->getPropertyValues(properties);
+            fill->setPropertyValues(properties,
+                                    values({Any(css::drawing::BitmapMode_STRETCH), Any(name),
+                                            Any(css::drawing::FillStyle_BITMAP)}));
+            changes.add([fill, properties, old] { fill->setPropertyValues(properties, old); });
+
+            placePlaceholders(content, contentMasterFrames({columnLeft, columnRight}), changes);
+        });
     }
 
+    // The title master takes the Title Slide layout's part of the look, the content master
+    // (made here the first time) the Title and Content layout's: their text styles' colours,
+    // fonts, sizes (in proportion to Impress's page: typeScale), weight and alignment, their
+    // panels, under everything else on the page, and the title master its placeholders
+    // where the title slide's text goes. Impress keeps a master page's text styles in the
+    // style family named after the page ("title",
+    // "subtitle", "outline1" to "outline9") and has no theme: no colour scheme or theme fonts
+    // can be reached through its API (7.4), so the look's scheme is left out and the fonts
+    // are named. The text colours set here are explicit, which is all a dark picture needs.
+    //
+    // Everything is read before it is changed: when a call fails halfway, what was changed
+    // is undone and that failure reported. Panels that an earlier look left go once the new
+    // ones are all in place.
     void applyLook(const SlideLook& look) override
     {
         if (const std::string problem = lookProblem(look); !problem.empty())
             throw AutomationError("LibreOffice Impress could not take the look: " + problem);
 
-        const sal_Int32 title = officeColour(look.textColour(ppLayoutText, SlideLook::Role::Title),
-                                             "colour the titles");
-        const sal_Int32 body =
-            officeColour(look.textColour(ppLayoutText, SlideLook::Role::Body), "colour the text");
-        std::vector<std::pair<rtl::OUString, sal_Int32>> styleColours{{"title", title},
-                                                                      {"subtitle", body}};
-        for (int level = 1; level <= 9; ++level)
-            styleColours.emplace_back("outline" + rtl::OUString::number(level), body);
-        std::vector<SlideLook::Panel> panels;
-        std::copy_if(look.panels.begin(), look.panels.end(), std::back_inserter(panels),
-                     [](const SlideLook::Panel& panel) { return panel.layout == ppLayoutText; });
+        const std::vector<PlaceholderFrame> titleFrames = titleMasterFrames(look);
+        std::vector<SlideLook::Panel> titlePanels;
+        std::vector<SlideLook::Panel> contentPanels;
+        for (const SlideLook::Panel& panel : look.panels)
+            (panel.layout == ppLayoutTitle ? titlePanels : contentPanels).push_back(panel);
 
         UndoList changes;
+        transaction(changes, "give the masters the look", [&] {
+            const double scale = typeScale();
+            const Reference<css::beans::XPropertySet> content = contentMaster(changes);
+            moveContentSlides(content, changes);
+            setStyles(m_masterPage,
+                      styleSettings(look, ppLayoutTitle, !look.titleFrame.isEmpty(),
+                                    !look.subtitleFrame.isEmpty(), scale),
+                      changes);
+            setStyles(content, styleSettings(look, ppLayoutText, true, false, scale), changes);
+            placePlaceholders(m_masterPage, titleFrames, changes);
+            std::vector<PanelOnPage> earlier = panelsOn(m_masterPage);
+            for (auto& panel : panelsOn(content))
+                earlier.push_back(std::move(panel));
+            addPanels(m_masterPage, titlePanels, changes);
+            addPanels(content, contentPanels, changes);
+            for (const auto& [page, panel] : earlier)
+                page->remove(panel);
+        });
+    }
+
+private:
+    // Runs the work in one call into the office; when it fails, undoes what it changed
+    // (unless the office has gone) and reports the failure.
+    template <typename Work> void transaction(UndoList& changes, std::string_view what, Work&& work)
+    {
         try {
-            m_session->call("give the master's text styles their colours",
-                            [&] { setStyleColours(styleColours, changes); });
-            m_session->call("put the panels on the master", [&] { putPanels(panels, changes); });
+            m_session->call(what, std::forward<Work>(work), kSlowCallBound);
         } catch (const ApplicationGone&) {
             // Nothing can be undone in an office that has gone.
             throw;
         } catch (...) {
             const std::exception_ptr failure = std::current_exception();
             try {
-                m_session->call("undo the look", [&] { changes.undo(); });
+                m_session->call("undo what was changed", [&] { changes.undo(); });
             } catch (const AutomationError&) {
                 // The failure that made the undoing necessary is the one to report.
             }
@@ -492,56 +767,187 @@ public:
         }
     }
 
-private:
-    void setStyleColours(const std::vector<std::pair<rtl::OUString, sal_Int32>>& colours,
-                         UndoList& changes)
+    // The rest below is called inside a call.
+
+    // The look's sizes in points are for slides of the size the object model asked for;
+    // Impress's pages are 28 cm wide whatever that was (on 16:9 slides five sixths of the
+    // 13.33 inches PowerPoint's are, on 4:3 a tenth wider than its 10 inches). Scaled by
+    // the page's width over that, the text keeps its proportions to the slide and to the
+    // designed frames it was chosen for.
+    double typeScale() const
+    {
+        if (!(m_document->slideWidthPoints > 0.0f))
+            return 1.0;
+        const double pageWidthPoints = pageSize(m_masterPage).Width * 72.0 / 2540.0;
+        return pageWidthPoints / double(m_document->slideWidthPoints);
+    }
+
+    Reference<css::drawing::XDrawPages> masterPages() const
+    {
+        return Reference<css::drawing::XDrawPages>(
+            Reference<css::drawing::XMasterPagesSupplier>(m_document->model, UNO_QUERY_THROW)
+                ->getMasterPages(),
+            UNO_SET_THROW);
+    }
+
+    // The content master: the master page of that name, or a new one right after the title
+    // master, with the title master's background and the Title and Content layout's
+    // placeholders across the whole slide; the title master is named then too.
+    Reference<css::beans::XPropertySet> contentMaster(UndoList& changes)
+    {
+        const Reference<css::drawing::XDrawPages> masters = masterPages();
+        const rtl::OUString contentName = rtl::OUString::createFromAscii(kContentMasterName);
+        sal_Int32 title = -1;
+        for (sal_Int32 i = 0; i < masters->getCount(); ++i) {
+            const Reference<css::container::XNamed> page(masters->getByIndex(i), UNO_QUERY_THROW);
+            if (page == m_masterPage)
+                title = i;
+            else if (page->getName() == contentName)
+                return Reference<css::beans::XPropertySet>(page, UNO_QUERY_THROW);
+        }
+        if (title < 0)
+            throw AutomationError("LibreOffice Impress could not make the content master: the "
+                                  "slide master is no longer in the presentation");
+
+        const Reference<css::drawing::XDrawPage> page(masters->insertNewByIndex(title + 1),
+                                                      UNO_SET_THROW);
+        changes.add([masters, page] { masters->remove(page); });
+        const Reference<css::container::XNamed> titleName(m_masterPage, UNO_QUERY_THROW);
+        const rtl::OUString oldName = titleName->getName();
+        titleName->setName(rtl::OUString::createFromAscii(kTitleMasterName));
+        changes.add([titleName, oldName] { titleName->setName(oldName); });
+        Reference<css::container::XNamed>(page, UNO_QUERY_THROW)->setName(contentName);
+
+        const Reference<css::beans::XPropertySet> content(page, UNO_QUERY_THROW);
+        const Sequence<rtl::OUString> fill =
+            names({"FillBitmapMode", "FillBitmapName", "FillColor", "FillGradient", "FillHatch",
+                   "FillStyle", "FillTransparence"});
+        Reference<css::beans::XMultiPropertySet>(content->getPropertyValue("Background"),
+                                                 UNO_QUERY_THROW)
+            ->setPropertyValues(fill,
+                                Reference<css::beans::XMultiPropertySet>(
+                                    m_masterPage->getPropertyValue("Background"), UNO_QUERY_THROW)
+                                    ->getPropertyValues(fill));
+
+        // A new master page has no placeholders: added as presentation objects, they become
+        // the master's title, outline, date, footer and slide number.
+        const css::awt::Size size = pageSize(content);
+        const Reference<css::lang::XMultiServiceFactory> factory(m_document->model,
+                                                                 UNO_QUERY_THROW);
+        const Reference<css::drawing::XShapes> shapes(page, UNO_QUERY_THROW);
+        for (const PlaceholderFrame& frame : contentMasterFrames({})) {
+            const Reference<css::drawing::XShape> shape(
+                factory->createInstance(
+                    rtl::OUString::createFromAscii("com.sun.star.presentation.") +
+                    rtl::OUString::createFromAscii(frame.service)),
+                UNO_QUERY_THROW);
+            shapes->add(shape);
+            shape->setPosition(css::awt::Point(length(frame.frame.x(), size.Width),
+                                               length(frame.frame.y(), size.Height)));
+            shape->setSize(css::awt::Size(length(frame.frame.width(), size.Width),
+                                          length(frame.frame.height(), size.Height)));
+        }
+        return content;
+    }
+
+    // The slides on the title master whose layout is not the title slide's or the blank one
+    // go onto the content master; laid out anew, their placeholders take its places.
+    void moveContentSlides(const Reference<css::beans::XPropertySet>& content, UndoList& changes)
+    {
+        const Reference<css::drawing::XDrawPage> title(m_masterPage, UNO_QUERY_THROW);
+        const Reference<css::drawing::XDrawPage> target(content, UNO_QUERY_THROW);
+        const Reference<css::drawing::XDrawPages>& slides = m_document->slides;
+        for (sal_Int32 i = 0; i < slides->getCount(); ++i) {
+            const Reference<css::beans::XPropertySet> slide(slides->getByIndex(i), UNO_QUERY_THROW);
+            const Reference<css::drawing::XMasterPageTarget> onMaster(slide, UNO_QUERY_THROW);
+            sal_Int16 layout = 0;
+            slide->getPropertyValue("Layout") >>= layout;
+            if (onMaster->getMasterPage() != title || !takesContentMaster(layout))
+                continue;
+            onMaster->setMasterPage(target);
+            slide->setPropertyValue("Layout", Any(layout));
+            changes.add([onMaster, slide, title, layout] {
+                onMaster->setMasterPage(title);
+                slide->setPropertyValue("Layout", Any(layout));
+            });
+        }
+    }
+
+    void setStyles(const Reference<css::beans::XPropertySet>& page,
+                   const std::vector<StyleSetting>& settings, UndoList& changes)
     {
         const rtl::OUString family =
-            Reference<css::container::XNamed>(m_masterPage, UNO_QUERY_THROW)->getName();
+            Reference<css::container::XNamed>(page, UNO_QUERY_THROW)->getName();
         const Reference<css::container::XNameAccess> styles(
             Reference<css::style::XStyleFamiliesSupplier>(m_document->model, UNO_QUERY_THROW)
                 ->getStyleFamilies()
                 ->getByName(family),
             UNO_QUERY_THROW);
-        for (const auto& [name, colour] : colours) {
-            const Reference<css::beans::XPropertySet> style(styles->getByName(name),
+        for (const StyleSetting& setting : settings) {
+            const Reference<css::beans::XPropertySet> style(styles->getByName(setting.style),
                                                             UNO_QUERY_THROW);
-            const bool ownColour =
-                Reference<css::beans::XPropertyState>(style, UNO_QUERY_THROW)
-                    ->getPropertyState("CharColor") == css::beans::PropertyState_DIRECT_VALUE;
-            const Any oldColour = style->getPropertyValue("CharColor");
-            style->setPropertyValue("CharColor", Any(colour));
-            // Undone, the style has its old colour again, or follows its parent as before.
-            changes.add([style, ownColour, oldColour] {
-                if (ownColour)
-                    style->setPropertyValue("CharColor", oldColour);
+            const Reference<css::beans::XPropertyState> state(style, UNO_QUERY_THROW);
+            const bool own =
+                state->getPropertyState(setting.property) == css::beans::PropertyState_DIRECT_VALUE;
+            const Any old = style->getPropertyValue(setting.property);
+            style->setPropertyValue(setting.property, setting.value);
+            // Undone, the style has its old value again, or follows its parent as before.
+            changes.add([style, state, own, old, property = setting.property] {
+                if (own)
+                    style->setPropertyValue(property, old);
                 else
-                    Reference<css::beans::XPropertyState>(style, UNO_QUERY_THROW)
-                        ->setPropertyToDefault("CharColor");
+                    state->setPropertyToDefault(property);
             });
         }
     }
 
-    void putPanels(const std::vector<SlideLook::Panel>& panels, UndoList& changes)
+    void placePlaceholders(const Reference<css::beans::XPropertySet>& page,
+                           const std::vector<PlaceholderFrame>& frames, UndoList& changes)
     {
-        const Reference<css::drawing::XShapes> page(m_masterPage, UNO_QUERY_THROW);
-        std::vector<Reference<css::drawing::XShape>> earlier;
+        if (frames.empty())
+            return;
+        const css::awt::Size size = pageSize(page);
+        const Reference<css::drawing::XShapes> shapes(page, UNO_QUERY_THROW);
+        for (const PlaceholderFrame& frame : frames) {
+            const Reference<css::drawing::XShape> shape = placeholderOn(shapes, frame.service);
+            if (!shape.is())
+                continue; // the person took it off the master
+            const css::awt::Point oldPosition = shape->getPosition();
+            const css::awt::Size oldSize = shape->getSize();
+            shape->setSize(css::awt::Size(length(frame.frame.width(), size.Width),
+                                          length(frame.frame.height(), size.Height)));
+            shape->setPosition(css::awt::Point(length(frame.frame.x(), size.Width),
+                                               length(frame.frame.y(), size.Height)));
+            changes.add([shape, oldPosition, oldSize] {
+                shape->setSize(oldSize);
+                shape->setPosition(oldPosition);
+            });
+        }
+    }
+
+    // The panels an earlier look left on the page.
+    static std::vector<PanelOnPage> panelsOn(const Reference<css::beans::XPropertySet>& masterPage)
+    {
+        const Reference<css::drawing::XShapes> page(masterPage, UNO_QUERY_THROW);
+        std::vector<PanelOnPage> panels;
         for (sal_Int32 i = 0; i < page->getCount(); ++i) {
             const Reference<css::container::XNamed> shape(page->getByIndex(i), UNO_QUERY);
             if (shape.is() &&
                 shape->getName().startsWith(rtl::OUString::createFromAscii(kPanelName.data())))
-                earlier.emplace_back(shape, UNO_QUERY_THROW);
+                panels.emplace_back(page, Reference<css::drawing::XShape>(shape, UNO_QUERY_THROW));
         }
+        return panels;
+    }
 
-        sal_Int32 pageWidth = 0;
-        sal_Int32 pageHeight = 0;
-        m_masterPage->getPropertyValue("Width") >>= pageWidth;
-        m_masterPage->getPropertyValue("Height") >>= pageHeight;
+    void addPanels(const Reference<css::beans::XPropertySet>& masterPage,
+                   const std::vector<SlideLook::Panel>& panels, UndoList& changes)
+    {
+        if (panels.empty())
+            return;
+        const Reference<css::drawing::XShapes> page(masterPage, UNO_QUERY_THROW);
+        const css::awt::Size pageSize = libreoffice::pageSize(masterPage);
         const Reference<css::lang::XMultiServiceFactory> factory(m_document->model,
                                                                  UNO_QUERY_THROW);
-        const auto length = [](double share, sal_Int32 whole) {
-            return static_cast<sal_Int32>(std::lround(share * whole));
-        };
         // The last panel first: each goes under all the others, so that they keep the
         // look's order.
         for (auto panel = panels.rbegin(); panel != panels.rend(); ++panel) {
@@ -549,10 +955,10 @@ private:
                 factory->createInstance("com.sun.star.drawing.RectangleShape"), UNO_QUERY_THROW);
             page->add(shape);
             changes.add([page, shape] { page->remove(shape); });
-            const css::awt::Size size(length(panel->width, pageWidth),
-                                      length(panel->height, pageHeight));
-            shape->setPosition(
-                css::awt::Point(length(panel->left, pageWidth), length(panel->top, pageHeight)));
+            const css::awt::Size size(length(panel->width, pageSize.Width),
+                                      length(panel->height, pageSize.Height));
+            shape->setPosition(css::awt::Point(length(panel->left, pageSize.Width),
+                                               length(panel->top, pageSize.Height)));
             shape->setSize(size);
             const Reference<css::beans::XPropertySet> properties(shape, UNO_QUERY_THROW);
             const double radius = std::min(double(panel->cornerRadius) * size.Height,
@@ -569,8 +975,6 @@ private:
                 "Name", Any(rtl::OUString::createFromAscii(panelName(panel->role).c_str())));
             properties->setPropertyValue("ZOrder", Any(sal_Int32(0)));
         }
-        for (const Reference<css::drawing::XShape>& panel : earlier)
-            page->remove(panel);
     }
 
     Reference<css::beans::XPropertySet> m_masterPage;
@@ -784,6 +1188,7 @@ public:
                         scaleX, scaleY);
             }
         });
+        m_document->slideWidthPoints = widthPoints;
     }
 
     std::int32_t hasTitleMaster() override

@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -47,8 +48,12 @@ float points(const Variant& value)
 constexpr std::int32_t msoShapeRoundedRectangle = 5; // MsoAutoShapeType
 constexpr std::int32_t msoSendToBack = 1;            // MsoZOrderCmd
 constexpr std::int32_t msoNotThemeColor = 0;         // MsoThemeColorIndex
+constexpr std::int32_t msoThemeLatin = 1;            // MsoFontLanguageIndex
 constexpr std::int32_t ppTitleStyle = 2;             // PpTextStyleType
 constexpr std::int32_t ppBodyStyle = 3;
+constexpr std::int32_t ppAlignLeft = 1;         // PpParagraphAlignment
+constexpr std::int32_t ppPlaceholderBitmap = 9; // PpPlaceholderType
+constexpr std::int32_t ppPlaceholderPicture = 18;
 // The outline levels that TextStyleLevels holds.
 constexpr std::int32_t kTextStyleLevels = 5;
 
@@ -98,11 +103,61 @@ public:
         add([themeColour, oldRgb] { themeColour->put("RGB", oldRgb); });
     }
 
+    // Reads the property, then sets the new value; undone, it has the old value again.
+    void set(const ObjectPtr& object, std::string_view member, Variant value)
+    {
+        set(object, member, std::move(value), object->get(member));
+    }
+
+    // Sets the property whose value was read already as `old`.
+    void set(const ObjectPtr& object, std::string_view member, Variant value, Variant old)
+    {
+        object->put(member, std::move(value));
+        add([object, member = std::string(member), old = std::move(old)] {
+            object->put(member, old);
+        });
+    }
+
     // A shape added: undone, it is deleted again.
     void added(const ObjectPtr& shape)
     {
         add([shape] { shape->callWithoutResult("Delete"); });
     }
+};
+
+// The slide's size in points, read from the master once, when first needed.
+class SlideSize
+{
+public:
+    explicit SlideSize(ObjectPtr master)
+        : m_master(std::move(master))
+    {}
+
+    float width()
+    {
+        read();
+        return m_width;
+    }
+    float height()
+    {
+        read();
+        return m_height;
+    }
+
+private:
+    void read()
+    {
+        if (m_read)
+            return;
+        m_width = points(m_master->get("Width"));
+        m_height = points(m_master->get("Height"));
+        m_read = true;
+    }
+
+    ObjectPtr m_master;
+    bool m_read = false;
+    float m_width = 0.0f;
+    float m_height = 0.0f;
 };
 
 class PptColorFormat final : public presentation::ColorFormat
@@ -181,8 +236,14 @@ public:
 
     // The custom layouts with body text show the picture as their own background; the
     // slides that follow them show it too. In a column narrower than the slide, each such
-    // layout's placeholders are fitted into it, their places across the slide taken into
-    // the column's.
+    // layout's placeholders are taken into it: their places across the slide become places
+    // across the column, so that text placeholders keep their share of the width and their
+    // text wraps within the column. A picture placeholder keeps its proportions instead (a
+    // picture put there fills its frame, cropped to the frame's shape): it is scaled by the
+    // column's share in both directions, around the middle of where it is taken.
+    // Everything is read before it is changed; when a member fails halfway, each layout
+    // follows the master's background again, as before, and each placeholder has its old
+    // place.
     void setContentBackground(const std::string& pictureFileUtf8, float columnLeft,
                               float columnRight) override
     {
@@ -190,51 +251,58 @@ public:
             throw AutomationError("The content layouts' text column is not a part of the "
                                   "slide's width");
         const bool wholeWidth = columnLeft <= 0.0f && columnRight >= 1.0f;
-        const float slideWidth = wholeWidth ? 0.0f : points(m_object->get("Width"));
-        const ObjectPtr layouts = getObject(*m_object, "CustomLayouts");
-        const std::int32_t count = layouts->get("Count").toInt32();
-        for (std::int32_t index = 1; index <= count; ++index) {
-            if (!showsContentBackground(index))
-                continue;
-            const ObjectPtr layout = item(*layouts, index);
-            layout->put("FollowMasterBackground", presentation::msoFalse);
-            getObject(*getObject(*layout, "Background"), "Fill")
-                ->callWithoutResult("UserPicture", {pictureFileUtf8});
-            if (wholeWidth)
-                continue;
-            const ObjectPtr placeholders = getObject(*getObject(*layout, "Shapes"), "Placeholders");
-            const std::int32_t placeholderCount = placeholders->get("Count").toInt32();
-            for (std::int32_t p = 1; p <= placeholderCount; ++p) {
-                const ObjectPtr placeholder = item(*placeholders, p);
-                const float left = points(placeholder->get("Left"));
-                const float width = points(placeholder->get("Width"));
-                const float scale = columnRight - columnLeft;
-                placeholder->put("Left", columnLeft * slideWidth + left * scale);
-                placeholder->put("Width", width * scale);
+        Changes changes;
+        transaction(changes, [&] {
+            const float slideWidth = wholeWidth ? 0.0f : points(m_object->get("Width"));
+            const ObjectPtr layouts = getObject(*m_object, "CustomLayouts");
+            const std::int32_t count = layouts->get("Count").toInt32();
+            for (std::int32_t index = 1; index <= count; ++index) {
+                if (!showsContentBackground(index))
+                    continue;
+                const ObjectPtr layout = item(*layouts, index);
+                changes.set(layout, "FollowMasterBackground", presentation::msoFalse);
+                getObject(*getObject(*layout, "Background"), "Fill")
+                    ->callWithoutResult("UserPicture", {pictureFileUtf8});
+                if (!wholeWidth)
+                    fitIntoColumn(*layout, slideWidth, columnLeft, columnRight, changes);
             }
-        }
+        });
     }
 
-    // The theme's colour scheme, the master's title and body text styles, the layouts'
-    // own text colours and the panels on the layouts. Everything is read before it is
-    // changed: when a member fails halfway, what was changed is undone and that failure
-    // reported. Panels that an earlier look left go once the new ones are all in place.
-    // A dark picture needs nothing more: the master maps the scheme's colours as its
-    // theme says, and the text colours set here are explicit.
+    // The theme's colour scheme and fonts, the master's title and body text styles, the
+    // title slide's title and subtitle where the look puts them, the layouts' own text
+    // colours and the panels on the layouts. Everything is read before it is changed: when
+    // a member fails halfway, what was changed is undone and that failure reported. Panels
+    // that an earlier look left go once the new ones are all in place. A dark picture
+    // needs nothing more: the master maps the scheme's colours as its theme says, and the
+    // text colours set here are explicit.
     void applyLook(const presentation::SlideLook& look) override
     {
         if (const std::string problem = presentation::lookProblem(look); !problem.empty())
             throw AutomationError("The look cannot be applied: " + problem);
 
         Changes changes;
-        try {
+        SlideSize slide(m_object);
+        transaction(changes, [&] {
             applyColours(look, changes);
+            applyType(look.type, changes);
+            applyTitleSlide(look, slide, changes);
             const std::vector<ObjectPtr> earlierPanels = panelsOnLayouts();
-            addPanels(look, changes);
+            addPanels(look, slide, changes);
             for (const ObjectPtr& panel : earlierPanels)
                 panel->callWithoutResult("Delete");
+        });
+    }
+
+private:
+    // Runs the work; when a member fails, undoes what the work changed (unless PowerPoint
+    // has gone: nothing can be undone in an application that has gone) and throws that
+    // failure.
+    template <typename Work> static void transaction(Changes& changes, Work&& work)
+    {
+        try {
+            work();
         } catch (const presentation::ApplicationGone&) {
-            // Nothing can be undone in an application that has gone.
             throw;
         } catch (...) {
             const std::exception_ptr failure = std::current_exception();
@@ -243,7 +311,37 @@ public:
         }
     }
 
-private:
+    // The layout's placeholders, from across the slide into across the column.
+    static void fitIntoColumn(AutomationObject& layout, float slideWidth, float columnLeft,
+                              float columnRight, Changes& changes)
+    {
+        const float share = columnRight - columnLeft;
+        const ObjectPtr placeholders = getObject(*getObject(layout, "Shapes"), "Placeholders");
+        const std::int32_t count = placeholders->get("Count").toInt32();
+        for (std::int32_t index = 1; index <= count; ++index) {
+            const ObjectPtr placeholder = item(*placeholders, index);
+            const std::int32_t type =
+                getObject(*placeholder, "PlaceholderFormat")->get("Type").toInt32();
+            const bool picture = type == ppPlaceholderPicture || type == ppPlaceholderBitmap;
+            const Variant left = placeholder->get("Left");
+            const Variant width = placeholder->get("Width");
+            const float newLeft = columnLeft * slideWidth + points(left) * share;
+            const float newWidth = points(width) * share;
+            if (!picture) {
+                changes.set(placeholder, "Left", newLeft, left);
+                changes.set(placeholder, "Width", newWidth, width);
+                continue;
+            }
+            const Variant top = placeholder->get("Top");
+            const Variant height = placeholder->get("Height");
+            const float newHeight = points(height) * share;
+            changes.set(placeholder, "Left", newLeft, left);
+            changes.set(placeholder, "Top", points(top) + (points(height) - newHeight) / 2.0f, top);
+            changes.set(placeholder, "Width", newWidth, width);
+            changes.set(placeholder, "Height", newHeight, height);
+        }
+    }
+
     void applyColours(const presentation::SlideLook& look, Changes& changes)
     {
         // MsoThemeColorSchemeIndex: msoThemeDark1 = 1, msoThemeLight1, msoThemeDark2,
@@ -276,18 +374,100 @@ private:
             changes.setRGB(levelColour(*bodyLevels, level), look.bodyColour);
 
         for (const presentation::SlideLook::TextColour& text : look.textColours) {
-            const ObjectPtr placeholder =
-                item(*getObject(*getObject(*layout(text.layout), "Shapes"), "Placeholders"),
-                     placeholderIndex(text.role));
-            const ObjectPtr font =
-                getObject(*getObject(*getObject(*placeholder, "TextFrame"), "TextRange"), "Font");
+            const ObjectPtr font = getObject(*textRange(text.layout, text.role), "Font");
             changes.setRGB(getObject(*font, "Color"), text.colour);
+        }
+    }
+
+    // The theme's fonts (their Latin faces: the titles take the major one, the rest the
+    // minor one), and the master's title style and body levels: sizes, bold titles, titles
+    // aligned left. Levels deeper than the third take the third's size.
+    void applyType(const presentation::SlideLook::Type& type, Changes& changes)
+    {
+        if (!type.majorFont.empty() || !type.minorFont.empty()) {
+            const ObjectPtr fonts = getObject(*getObject(*m_object, "Theme"), "ThemeFontScheme");
+            const std::pair<const char*, const std::string*> themeFonts[] = {
+                {"MajorFont", &type.majorFont}, {"MinorFont", &type.minorFont}};
+            for (const auto& [member, name] : themeFonts) {
+                if (name->empty())
+                    continue;
+                changes.set(item(*getObject(*fonts, member), msoThemeLatin), "Name", *name);
+            }
+        }
+
+        const bool titleStyle =
+            type.titlePoints > 0.0f || type.boldTitles || type.leftAlignedTitles;
+        const bool bodyStyle =
+            type.bodyPoints[0] > 0.0f || type.bodyPoints[1] > 0.0f || type.bodyPoints[2] > 0.0f;
+        if (!titleStyle && !bodyStyle)
+            return;
+        const ObjectPtr textStyles = getObject(*m_object, "TextStyles");
+        if (titleStyle) {
+            const ObjectPtr level = item(*getObject(*item(*textStyles, ppTitleStyle), "Levels"), 1);
+            if (type.titlePoints > 0.0f || type.boldTitles) {
+                const ObjectPtr font = getObject(*level, "Font");
+                if (type.titlePoints > 0.0f)
+                    changes.set(font, "Size", type.titlePoints);
+                if (type.boldTitles)
+                    changes.set(font, "Bold", presentation::msoTrue);
+            }
+            if (type.leftAlignedTitles)
+                changes.set(getObject(*level, "ParagraphFormat"), "Alignment", ppAlignLeft);
+        }
+        if (bodyStyle) {
+            const ObjectPtr levels = getObject(*item(*textStyles, ppBodyStyle), "Levels");
+            for (std::int32_t level = 1; level <= kTextStyleLevels; ++level) {
+                const float size = type.bodyPoints[std::size_t(std::min(level, 3) - 1)];
+                if (size > 0.0f)
+                    changes.set(getObject(*item(*levels, level), "Font"), "Size", size);
+            }
+        }
+    }
+
+    // The title slide layout's title and subtitle in the look's frames, the title at the
+    // title slide's size, the subtitle at its own; both aligned left when the titles are
+    // (the layout centres them itself, whatever the master's title style says).
+    void applyTitleSlide(const presentation::SlideLook& look, SlideSize& slide, Changes& changes)
+    {
+        using Role = presentation::SlideLook::Role;
+        const presentation::SlideLook::Type& type = look.type;
+        const std::tuple<Role, const presentation::SlideLook::Frame*, float> placeholders[] = {
+            {Role::Title, &look.titleFrame, type.titleSlidePoints},
+            {Role::Body, &look.subtitleFrame, type.subtitlePoints}};
+        for (const auto& [role, frame, size] : placeholders) {
+            if (frame->isEmpty() && !(size > 0.0f) && !type.leftAlignedTitles)
+                continue;
+            const ObjectPtr shape = placeholder(presentation::ppLayoutTitle, role);
+            if (!frame->isEmpty()) {
+                changes.set(shape, "Left", frame->left * slide.width());
+                changes.set(shape, "Top", frame->top * slide.height());
+                changes.set(shape, "Width", frame->width * slide.width());
+                changes.set(shape, "Height", frame->height * slide.height());
+            }
+            if (!(size > 0.0f) && !type.leftAlignedTitles)
+                continue;
+            const ObjectPtr text = getObject(*getObject(*shape, "TextFrame"), "TextRange");
+            if (size > 0.0f)
+                changes.set(getObject(*text, "Font"), "Size", size);
+            if (type.leftAlignedTitles)
+                changes.set(getObject(*text, "ParagraphFormat"), "Alignment", ppAlignLeft);
         }
     }
 
     ObjectPtr layout(std::int32_t layout)
     {
         return item(*getObject(*m_object, "CustomLayouts"), customLayoutIndex(layout));
+    }
+
+    ObjectPtr placeholder(std::int32_t layoutType, presentation::SlideLook::Role role)
+    {
+        return item(*getObject(*getObject(*layout(layoutType), "Shapes"), "Placeholders"),
+                    placeholderIndex(role));
+    }
+
+    ObjectPtr textRange(std::int32_t layoutType, presentation::SlideLook::Role role)
+    {
+        return getObject(*getObject(*placeholder(layoutType, role), "TextFrame"), "TextRange");
     }
 
     // The panels on the layouts that a look may give panels.
@@ -306,19 +486,15 @@ private:
         return panels;
     }
 
-    void addPanels(const presentation::SlideLook& look, Changes& changes)
+    void addPanels(const presentation::SlideLook& look, SlideSize& slide, Changes& changes)
     {
-        if (look.panels.empty())
-            return;
-        const float slideWidth = points(m_object->get("Width"));
-        const float slideHeight = points(m_object->get("Height"));
         for (const presentation::SlideLook::Panel& panel : look.panels) {
-            const float width = panel.width * slideWidth;
-            const float height = panel.height * slideHeight;
+            const float width = panel.width * slide.width();
+            const float height = panel.height * slide.height();
             const ObjectPtr shape =
                 getObject(*layout(panel.layout), "Shapes")
-                    ->call("AddShape", {msoShapeRoundedRectangle, panel.left * slideWidth,
-                                        panel.top * slideHeight, width, height})
+                    ->call("AddShape", {msoShapeRoundedRectangle, panel.left * slide.width(),
+                                        panel.top * slide.height(), width, height})
                     .toObject();
             changes.added(shape);
             shape->put("Name", presentation::panelName(panel.role));

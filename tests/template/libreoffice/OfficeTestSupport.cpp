@@ -25,8 +25,10 @@
 #include <com/sun/star/drawing/BitmapMode.hpp>
 #include <com/sun/star/drawing/FillStyle.hpp>
 #include <com/sun/star/drawing/LineStyle.hpp>
+#include <com/sun/star/drawing/TextVerticalAdjust.hpp>
 #include <com/sun/star/drawing/XDrawPages.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
+#include <com/sun/star/drawing/XMasterPageTarget.hpp>
 #include <com/sun/star/drawing/XMasterPagesSupplier.hpp>
 #include <com/sun/star/drawing/XShape.hpp>
 #include <com/sun/star/drawing/XShapes.hpp>
@@ -380,15 +382,8 @@ void addPlaceholders(const Reference<css::drawing::XShapes>& page, int index, Pa
     libreoffice::forEachPlaceholder(page, [&](const Reference<css::drawing::XShape>& shape) {
         const css::awt::Point at = shape->getPosition();
         const css::awt::Size size = shape->getSize();
-        QString kind;
-        const Reference<css::lang::XServiceInfo> info(shape, UNO_QUERY_THROW);
-        for (const char* service :
-             {"TitleTextShape", "OutlinerShape", "SubtitleShape", "DateTimeShape", "FooterShape",
-              "SlideNumberShape", "HeaderShape"}) {
-            if (info->supportsService(rtl::OUString::createFromAscii(
-                    (std::string("com.sun.star.presentation.") + service).c_str())))
-                kind = QString::fromLatin1(service);
-        }
+        QString kind = fromUno(libreoffice::placeholderKind(shape));
+        kind.remove(QStringLiteral("com.sun.star.presentation."));
         facts.placeholders << PlaceholderFacts{index, kind,
                                                QRect(at.X, at.Y, size.Width, size.Height)};
     });
@@ -428,24 +423,90 @@ QList<MasterShapeFacts> masterShapes(const Reference<css::drawing::XShapes>& mas
     return shapes;
 }
 
-QMap<QString, qint32> masterTextColours(const Reference<css::frame::XModel>& model,
-                                        const Reference<css::container::XNamed>& master)
+QString verticalAdjustName(css::drawing::TextVerticalAdjust adjust)
 {
-    QMap<QString, qint32> colours;
+    switch (adjust) {
+    case css::drawing::TextVerticalAdjust_TOP:
+        return QStringLiteral("TOP");
+    case css::drawing::TextVerticalAdjust_CENTER:
+        return QStringLiteral("CENTER");
+    case css::drawing::TextVerticalAdjust_BOTTOM:
+        return QStringLiteral("BOTTOM");
+    case css::drawing::TextVerticalAdjust_BLOCK:
+        return QStringLiteral("BLOCK");
+    default:
+        return QStringLiteral("?");
+    }
+}
+
+QMap<QString, TextStyleFacts> textStyles(const Reference<css::frame::XModel>& model,
+                                         const QString& family)
+{
+    QMap<QString, TextStyleFacts> facts;
     const Reference<css::container::XNameAccess> styles(
         Reference<css::style::XStyleFamiliesSupplier>(model, UNO_QUERY_THROW)
             ->getStyleFamilies()
-            ->getByName(master->getName()),
+            ->getByName(toUno(family)),
         UNO_QUERY_THROW);
-    QStringList names{QStringLiteral("title"), QStringLiteral("subtitle")};
+    QStringList names{QStringLiteral("title"), QStringLiteral("subtitle"),
+                      QStringLiteral("backgroundobjects")};
     for (int level = 1; level <= 9; ++level)
         names << QStringLiteral("outline%1").arg(level);
     for (const QString& name : std::as_const(names)) {
         const Reference<css::beans::XPropertySet> style(styles->getByName(toUno(name)),
                                                         UNO_QUERY_THROW);
-        colours.insert(name, style->getPropertyValue("CharColor").get<sal_Int32>());
+        TextStyleFacts text;
+        text.colour = style->getPropertyValue("CharColor").get<sal_Int32>();
+        text.font = fromUno(style->getPropertyValue("CharFontName").get<rtl::OUString>());
+        text.points = style->getPropertyValue("CharHeight").get<float>();
+        text.weight = style->getPropertyValue("CharWeight").get<float>();
+        const Any adjust = style->getPropertyValue("ParaAdjust");
+        sal_Int32 value = -1;
+        if (adjust >>= value)
+            text.adjust = int(value);
+        else if (adjust.getValueTypeClass() == css::uno::TypeClass_ENUM)
+            text.adjust = int(*static_cast<const sal_Int32*>(adjust.getValue()));
+        text.verticalAdjust = verticalAdjustName(
+            style->getPropertyValue("TextVerticalAdjust").get<css::drawing::TextVerticalAdjust>());
+        facts.insert(name, text);
     }
-    return colours;
+    return facts;
+}
+
+MasterFacts masterFacts(const Reference<css::frame::XModel>& model,
+                        const Reference<css::beans::XPropertySet>& master)
+{
+    MasterFacts facts;
+    facts.name = fromUno(Reference<css::container::XNamed>(master, UNO_QUERY_THROW)->getName());
+    const Reference<css::drawing::XShapes> shapes(master, UNO_QUERY_THROW);
+    facts.shapes = masterShapes(shapes);
+    PageFacts placeholders;
+    addPlaceholders(shapes, -1, placeholders);
+    facts.placeholders = placeholders.placeholders;
+    facts.textStyles = textStyles(model, facts.name);
+    const Reference<css::beans::XPropertySet> background(master->getPropertyValue("Background"),
+                                                         UNO_QUERY_THROW);
+    facts.fillStyle =
+        fillStyleName(background->getPropertyValue("FillStyle").get<css::drawing::FillStyle>());
+    facts.bitmapMode = bitmapModeName(
+        background->getPropertyValue("FillBitmapMode").get<css::drawing::BitmapMode>());
+    facts.bitmapName = fromUno(background->getPropertyValue("FillBitmapName").get<rtl::OUString>());
+    facts.transparence = background->getPropertyValue("FillTransparence").get<sal_Int16>();
+    facts.fillColour = quint32(background->getPropertyValue("FillColor").get<sal_Int32>());
+    facts.gradientEndColour =
+        quint32(background->getPropertyValue("FillGradient").get<css::awt::Gradient>().EndColor);
+    Reference<css::awt::XBitmap> bitmap;
+    background->getPropertyValue("FillBitmap") >>= bitmap;
+    if (bitmap.is()) {
+        const css::awt::Size size = bitmap->getSize();
+        facts.bitmapSize = QSize(size.Width, size.Height);
+    }
+    const Reference<css::container::XNameContainer> table(
+        Reference<css::lang::XMultiServiceFactory>(model, UNO_QUERY_THROW)
+            ->createInstance("com.sun.star.drawing.BitmapTable"),
+        UNO_QUERY_THROW);
+    facts.bitmapInTable = !facts.bitmapName.isEmpty() && table->hasByName(toUno(facts.bitmapName));
+    return facts;
 }
 
 PageFacts pageFacts(const Reference<css::frame::XModel>& model)
@@ -522,44 +583,22 @@ QList<PresentationFacts> OfficeProbe::presentations()
             Reference<css::beans::XPropertySet> own;
             slide->getPropertyValue("Background") >>= own;
             slideFacts.ownBackground = own.is();
+            const Reference<css::drawing::XDrawPage> master =
+                Reference<css::drawing::XMasterPageTarget>(slide, UNO_QUERY_THROW)->getMasterPage();
+            const Reference<css::drawing::XDrawPages> masters =
+                Reference<css::drawing::XMasterPagesSupplier>(model, UNO_QUERY_THROW)
+                    ->getMasterPages();
+            for (sal_Int32 m = 0; m < masters->getCount(); ++m) {
+                if (Reference<css::drawing::XDrawPage>(masters->getByIndex(m), UNO_QUERY) == master)
+                    slideFacts.master = int(m);
+            }
             facts.slides << slideFacts;
         }
-
-        const Reference<css::beans::XPropertySet> master(
-            Reference<css::drawing::XMasterPagesSupplier>(model, UNO_QUERY_THROW)
-                ->getMasterPages()
-                ->getByIndex(0),
-            UNO_QUERY_THROW);
-        facts.masterShapes =
-            masterShapes(Reference<css::drawing::XShapes>(master, UNO_QUERY_THROW));
-        facts.masterTextColours =
-            masterTextColours(model, Reference<css::container::XNamed>(master, UNO_QUERY_THROW));
-        const Reference<css::beans::XPropertySet> background(master->getPropertyValue("Background"),
-                                                             UNO_QUERY_THROW);
-        facts.masterFillStyle =
-            fillStyleName(background->getPropertyValue("FillStyle").get<css::drawing::FillStyle>());
-        facts.masterBitmapMode = bitmapModeName(
-            background->getPropertyValue("FillBitmapMode").get<css::drawing::BitmapMode>());
-        facts.masterBitmapName =
-            fromUno(background->getPropertyValue("FillBitmapName").get<rtl::OUString>());
-        facts.masterTransparence =
-            background->getPropertyValue("FillTransparence").get<sal_Int16>();
-        facts.masterFillColour =
-            quint32(background->getPropertyValue("FillColor").get<sal_Int32>());
-        facts.masterGradientEndColour = quint32(
-            background->getPropertyValue("FillGradient").get<css::awt::Gradient>().EndColor);
-        Reference<css::awt::XBitmap> bitmap;
-        background->getPropertyValue("FillBitmap") >>= bitmap;
-        if (bitmap.is()) {
-            const css::awt::Size size = bitmap->getSize();
-            facts.bitmapSize = QSize(size.Width, size.Height);
-        }
-        const Reference<css::container::XNameContainer> table(
-            Reference<css::lang::XMultiServiceFactory>(model, UNO_QUERY_THROW)
-                ->createInstance("com.sun.star.drawing.BitmapTable"),
-            UNO_QUERY_THROW);
-        facts.bitmapInTable =
-            !facts.masterBitmapName.isEmpty() && table->hasByName(toUno(facts.masterBitmapName));
+        const Reference<css::drawing::XDrawPages> masters =
+            Reference<css::drawing::XMasterPagesSupplier>(model, UNO_QUERY_THROW)->getMasterPages();
+        for (sal_Int32 m = 0; m < masters->getCount(); ++m)
+            facts.masters << masterFacts(model, Reference<css::beans::XPropertySet>(
+                                                    masters->getByIndex(m), UNO_QUERY_THROW));
 
         facts.location = fromUno(model->getURL());
         const Reference<css::frame::XController> controller = model->getCurrentController();

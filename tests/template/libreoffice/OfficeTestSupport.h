@@ -72,6 +72,7 @@ private:
 struct SlideFacts
 {
     int layout = -1;
+    int master = -1;                    // the index of its master page
     bool masterBackgroundShown = false; // IsBackgroundVisible
     bool masterShapesShown = false;     // IsBackgroundObjectsVisible
     bool ownBackground = false;
@@ -108,23 +109,42 @@ struct MasterShapeFacts
     int cornerRadius = -1;
 };
 
-struct PresentationFacts
+// A text style of a master page's own family, as the office holds it.
+struct TextStyleFacts
 {
-    QList<SlideFacts> slides;
-    PageFacts pages;
-    // The master page's shapes, back to front.
-    QList<MasterShapeFacts> masterShapes;
-    // The text colour (CharColor, 0xRRGGBB; -1: automatic) of each text style of the master
-    // page's own style family: "title", "subtitle", "outline1" ... "outline9".
-    QMap<QString, qint32> masterTextColours;
-    QString masterFillStyle;  // NONE, SOLID, GRADIENT, HATCH, BITMAP
-    QString masterBitmapMode; // REPEAT, STRETCH, NO_REPEAT
-    QString masterBitmapName;
+    qint32 colour = -1;     // CharColor, 0xRRGGBB; -1: automatic
+    QString font;           // CharFontName
+    double points = 0;      // CharHeight
+    double weight = 0;      // CharWeight: 100 normal, 150 bold
+    int adjust = -1;        // ParaAdjust: 0 left, 1 right, 2 block, 3 centre
+    QString verticalAdjust; // TOP, CENTER, BOTTOM, BLOCK
+};
+
+// A master page: its name, background, shapes (back to front), placeholders (page -1) and
+// the text styles of its family ("title", "subtitle", "outline1" ... "outline9",
+// "backgroundobjects").
+struct MasterFacts
+{
+    QString name;
+    QString fillStyle;  // NONE, SOLID, GRADIENT, HATCH, BITMAP
+    QString bitmapMode; // REPEAT, STRETCH, NO_REPEAT
+    QString bitmapName;
     bool bitmapInTable = false;
     QSize bitmapSize;
-    int masterTransparence = -1;
-    quint32 masterFillColour = 0; // 0xRRGGBB
-    quint32 masterGradientEndColour = 0;
+    int transparence = -1;
+    quint32 fillColour = 0; // 0xRRGGBB
+    quint32 gradientEndColour = 0;
+    QList<MasterShapeFacts> shapes;
+    QList<PlaceholderFacts> placeholders;
+    QMap<QString, TextStyleFacts> textStyles;
+};
+
+struct PresentationFacts
+{
+    // Every master page, in the presentation's order.
+    QList<MasterFacts> masters;
+    QList<SlideFacts> slides;
+    PageFacts pages;  // the first master's placeholders and the slides'
     QString location; // empty while never saved
     bool windowVisible = false;
 };

@@ -197,9 +197,11 @@ void LibreOfficeFailuresTest::officeGoesAwayDuringARun()
     TemplateBuilder& builder = run.builder;
 
     // Every step from showing the window on needs the office: each fails on its own,
-    // the first with the cause, the later ones with the cause they learnt of.
-    const QList<qint32> expectedLines{118, 120, 122, 124, 126, 128, 130, 132, 134,
-                                      136, 138, 140, 142, 144, 146, 148, 150, 151};
+    // the first with the cause, the later ones with the cause they learnt of. The picture's
+    // quarters are no calm backdrop: the design gives the content slides a calmer one (153).
+    QVERIFY(!designTemplate(run.picture, run.shape, true)->contentPicture.isNull());
+    const QList<qint32> expectedLines{118, 120, 122, 124, 126, 128, 130, 132, 134, 136,
+                                      138, 140, 142, 144, 146, 148, 150, 151, 153};
     QCOMPARE(reporter.lines(), expectedLines);
     QVERIFY2(reporter.reports.first().description.contains(cause), qPrintable(reporter.text()));
     for (const ProcedureError& error : std::as_const(reporter.reports)) {
@@ -207,10 +209,11 @@ void LibreOfficeFailuresTest::officeGoesAwayDuringARun()
                      error.description.endsWith(QStringLiteral("is not available")),
                  qPrintable(error.description));
     }
-    // The look's step too: the master it needs cannot be reached any more.
-    const ProcedureError& look = reporter.reports.last();
-    QVERIFY2(look.followsEarlier, qPrintable(look.description));
-    QVERIFY2(look.description.contains(cause), qPrintable(look.description));
+    // The look's steps too: the master they need cannot be reached any more.
+    for (const ProcedureError& look : reporter.reports.mid(reporter.reports.size() - 2)) {
+        QVERIFY2(look.followsEarlier, qPrintable(look.description));
+        QVERIFY2(look.description.contains(cause), qPrintable(look.description));
+    }
     QVERIFY(!builder.busy());
     const QStringList pictures =
         QDir(m_sandbox->temporaryFolder()).entryList({QStringLiteral("*.bmp")}, QDir::Files);

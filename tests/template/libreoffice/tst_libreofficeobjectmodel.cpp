@@ -6,6 +6,7 @@
 #include "template/libreoffice/LibreOfficeLoader.h"
 #include "tests/template/libreoffice/OfficeTestSupport.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace vellomark;
@@ -19,7 +20,9 @@ Q_DECLARE_METATYPE(SlideLook)
 
 namespace {
 
-// A look with a panel behind each placeholder of both layouts, its colours from `base` up.
+// A look with a panel behind each placeholder of both layouts, its colours from `base` up:
+// the content layout's title its own, the content layout's panels 3 and 4, the title
+// slide's 5 and 6.
 SlideLook lookOf(std::int32_t base)
 {
     SlideLook look;
@@ -27,10 +30,11 @@ SlideLook lookOf(std::int32_t base)
     look.bodyColour = base + 1;
     look.textColours = {{ppLayoutText, SlideLook::Role::Title, base + 2}};
     for (std::int32_t layout : {ppLayoutTitle, ppLayoutText}) {
+        const std::int32_t colour = layout == ppLayoutText ? base + 3 : base + 5;
         look.panels.push_back(
-            {layout, SlideLook::Role::Title, 0.05f, 0.04f, 0.9f, 0.167f, base + 3, 0.25f, 0.1f});
+            {layout, SlideLook::Role::Title, 0.05f, 0.04f, 0.9f, 0.167f, colour, 0.25f, 0.1f});
         look.panels.push_back(
-            {layout, SlideLook::Role::Body, 0.05f, 0.233f, 0.9f, 0.66f, base + 4, 0.5f, 0.03f});
+            {layout, SlideLook::Role::Body, 0.05f, 0.233f, 0.9f, 0.66f, colour + 1, 0.5f, 0.03f});
     }
     return look;
 }
@@ -54,6 +58,8 @@ private slots:
     void fillsTheSlideMaster();
     void masterTakesLooks_data();
     void masterTakesLooks();
+    void contentSlidesTakeTheirBackground_data();
+    void contentSlidesTakeTheirBackground();
     void applicationsInUseTogetherShareTheOffice();
     void presentationNeverShownGoesWithTheApplication_data();
     void presentationNeverShownGoesWithTheApplication();
@@ -183,10 +189,11 @@ void LibreOfficeObjectModelTest::fillsTheSlideMaster()
     const QList<PresentationFacts> presentations = takeOfficePresentations();
     QCOMPARE(presentations.size(), 1);
     const PresentationFacts& facts = presentations.first();
-    QCOMPARE(facts.masterFillStyle, QStringLiteral("SOLID"));
-    QCOMPARE(facts.masterFillColour, 0xFF0000u);
-    QCOMPARE(facts.masterGradientEndColour, 0xED7D31u);
-    QCOMPARE(facts.masterTransparence, 25);
+    const MasterFacts& master = facts.masters.first();
+    QCOMPARE(master.fillStyle, QStringLiteral("SOLID"));
+    QCOMPARE(master.fillColour, 0xFF0000u);
+    QCOMPARE(master.gradientEndColour, 0xED7D31u);
+    QCOMPARE(master.transparence, 25);
 }
 
 void LibreOfficeObjectModelTest::masterTakesLooks_data()
@@ -203,9 +210,10 @@ void LibreOfficeObjectModelTest::masterTakesLooks_data()
         << Looks{lookOf(0x102030), beyond} << 0;
 }
 
-// The master's text styles take the Title and Content layout's colours, its page that
-// layout's panels; a look replaces an earlier one whole, panels and all, and a look that
-// cannot be applied is refused before anything changes.
+// The first master becomes the title master and takes the Title Slide layout's colours and
+// panels; a second master, for the content slide, the Title and Content layout's. A look
+// replaces an earlier one whole, panels and all, and a look that cannot be applied is
+// refused before anything changes.
 void LibreOfficeObjectModelTest::masterTakesLooks()
 {
     QFETCH(Looks, looks);
@@ -234,28 +242,151 @@ void LibreOfficeObjectModelTest::masterTakesLooks()
     const QList<PresentationFacts> presentations = takeOfficePresentations();
     QCOMPARE(presentations.size(), 1);
     const PresentationFacts& facts = presentations.first();
-    QList<qint32> colours = facts.masterTextColours.values();
-    QList<quint32> panels;
-    for (const MasterShapeFacts& shape : facts.masterShapes) {
-        if (!shape.placeholder)
-            panels << shape.fillColour;
-    }
+    const auto colours = [](const MasterFacts& master) {
+        QList<qint32> colours;
+        for (const TextStyleFacts& style : master.textStyles)
+            colours << style.colour;
+        return colours;
+    };
+    const auto panels = [](const MasterFacts& master) {
+        QList<quint32> panels;
+        for (const MasterShapeFacts& shape : master.shapes) {
+            if (!shape.placeholder)
+                panels << shape.fillColour;
+        }
+        return panels;
+    };
     if (inEffect < 0) {
-        QCOMPARE(colours, QList<qint32>(11, -1)); // automatic, as Impress has them
-        QCOMPARE(panels, QList<quint32>{});
+        QCOMPARE(facts.masters.size(), 1);
+        QCOMPARE(colours(facts.masters[0]),
+                 QList<qint32>(12, -1)); // automatic, as Impress has them
+        QCOMPARE(panels(facts.masters[0]), QList<quint32>{});
         return;
     }
-    // The titles take the Title and Content layout's own title colour, the rest the body's.
+    QCOMPARE(facts.masters.size(), 2);
+    QCOMPARE(facts.slides[0].master, 0);
+    QCOMPARE(facts.slides[1].master, 1);
     const SlideLook& look = looks[inEffect];
-    QCOMPARE(facts.masterTextColours.value(QStringLiteral("title")),
-             officeColour(look.titleColour + 2));
-    colours.removeOne(officeColour(look.titleColour + 2));
-    QCOMPARE(colours, QList<qint32>(10, officeColour(look.bodyColour)));
-    // The Title and Content layout's two panels, under the placeholders.
-    QCOMPARE(panels, (QList<quint32>{quint32(officeColour(look.titleColour + 3)),
-                                     quint32(officeColour(look.titleColour + 4))}));
-    QCOMPARE(facts.masterShapes.size(), 7);
-    QVERIFY(!facts.masterShapes[0].placeholder && !facts.masterShapes[1].placeholder);
+    const qint32 base = look.titleColour;
+    const MasterFacts& title = facts.masters[0];
+    const MasterFacts& content = facts.masters[1];
+    // The titles take each layout's title colour, the rest the body's; the date, footer and
+    // slide number keep theirs.
+    for (const auto& [master, titleColour] :
+         {std::pair{&title, base}, std::pair{&content, base + 2}}) {
+        QList<qint32> seen = colours(*master);
+        QCOMPARE(master->textStyles.value(QStringLiteral("title")).colour,
+                 officeColour(titleColour));
+        QCOMPARE(master->textStyles.value(QStringLiteral("backgroundobjects")).colour, -1);
+        seen.removeOne(officeColour(titleColour));
+        seen.removeOne(-1);
+        QCOMPARE(seen, QList<qint32>(10, officeColour(base + 1)));
+    }
+    // Each layout's two panels, under the placeholders of its master.
+    QCOMPARE(panels(title),
+             (QList<quint32>{quint32(officeColour(base + 5)), quint32(officeColour(base + 6))}));
+    QCOMPARE(panels(content),
+             (QList<quint32>{quint32(officeColour(base + 3)), quint32(officeColour(base + 4))}));
+    for (const MasterFacts* master : {&title, &content}) {
+        QCOMPARE(master->shapes.size(), 7);
+        QVERIFY(!master->shapes[0].placeholder && !master->shapes[1].placeholder);
+    }
+}
+
+void LibreOfficeObjectModelTest::contentSlidesTakeTheirBackground_data()
+{
+    QTest::addColumn<bool>("lookFirst");
+    QTest::addColumn<QString>("file"); // in the sandbox
+    QTest::addColumn<float>("left");
+    QTest::addColumn<float>("right");
+    QTest::addColumn<QString>("failure"); // empty: none
+
+    QTest::newRow("after a look, in a column")
+        << true << QStringLiteral("calm.bmp") << 0.3f << 1.0f << QString();
+    QTest::newRow("without a look, the whole slide")
+        << false << QStringLiteral("calm.bmp") << 0.0f << 1.0f << QString();
+    QTest::newRow("a file that is no picture")
+        << true << QStringLiteral("not-a-picture.bmp") << 0.0f << 1.0f
+        << QStringLiteral("cannot read the picture");
+    QTest::newRow("a file that is no picture, without a look")
+        << false << QStringLiteral("not-a-picture.bmp") << 0.0f << 1.0f
+        << QStringLiteral("cannot read the picture");
+    QTest::newRow("a file that is not there")
+        << true << QStringLiteral("none.bmp") << 0.0f << 1.0f << QStringLiteral("none.bmp");
+    QTest::newRow("a column beyond the slide")
+        << true << QStringLiteral("calm.bmp") << 0.5f << 1.5f << QStringLiteral("text column");
+}
+
+// The content slide goes onto a master of its own whose background is the picture, kept in
+// the document's bitmap table, with its placeholders in the column; what cannot be done
+// changes nothing.
+void LibreOfficeObjectModelTest::contentSlidesTakeTheirBackground()
+{
+    QFETCH(bool, lookFirst);
+    QFETCH(QString, file);
+    QFETCH(float, left);
+    QFETCH(float, right);
+    QFETCH(QString, failure);
+
+    QVERIFY(quarteredPicture(QSize(64, 48)).save(m_sandbox->path(QStringLiteral("calm.bmp"))));
+    QFile garbage(m_sandbox->path(QStringLiteral("not-a-picture.bmp")));
+    QVERIFY(garbage.open(QIODevice::WriteOnly) && garbage.write("BM but nothing else") > 0);
+    garbage.close();
+
+    const auto drive = [&] {
+        const std::shared_ptr<Application> application = m_presenter->createApplication();
+        const std::shared_ptr<Presentation> presentation =
+            application->presentations()->add(msoTrue);
+        presentation->setSlideSize(960.0f, 540.0f);
+        presentation->slides()->add(1, ppLayoutTitle);
+        presentation->slides()->add(2, ppLayoutText);
+        application->setVisible(msoTrue);
+        const std::shared_ptr<Master> master = application->activePresentation()->slideMaster();
+        if (lookFirst)
+            master->applyLook(lookOf(0x102030));
+        const std::string path = m_sandbox->path(file).toStdString();
+        if (failure.isEmpty()) {
+            master->setContentBackground(path, left, right);
+            return;
+        }
+        try {
+            master->setContentBackground(path, left, right);
+            QFAIL("the content slides took the background");
+        } catch (const AutomationError& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(failure), e.what());
+        }
+    };
+    QVERIFY_THROWS_NO_EXCEPTION(drive());
+    if (QTest::currentTestFailed())
+        return;
+
+    const QList<PresentationFacts> presentations = takeOfficePresentations();
+    QCOMPARE(presentations.size(), 1);
+    const PresentationFacts& facts = presentations.first();
+    // A failure leaves the masters as the look made them, or as they were.
+    QCOMPARE(facts.masters.size(), failure.isEmpty() || lookFirst ? 2 : 1);
+    if (!failure.isEmpty()) {
+        if (lookFirst)
+            QCOMPARE(facts.masters[1].bitmapName, facts.masters[0].bitmapName);
+        return;
+    }
+    const MasterFacts& content = facts.masters[1];
+    QCOMPARE(content.name, QStringLiteral("Vellomark content"));
+    QCOMPARE(facts.masters[0].name, QStringLiteral("Vellomark title"));
+    QCOMPARE(facts.slides[0].master, 0);
+    QCOMPARE(facts.slides[1].master, 1);
+    QCOMPARE(content.fillStyle, QStringLiteral("BITMAP"));
+    QCOMPARE(content.bitmapMode, QStringLiteral("STRETCH"));
+    QVERIFY2(content.bitmapInTable, qPrintable(content.bitmapName));
+    QCOMPARE(content.bitmapSize, QSize(64, 48));
+    // The title and the outline inside the column, with its margins.
+    const QSize page = facts.pages.pageSize;
+    for (const PlaceholderFacts& placeholder : content.placeholders) {
+        QVERIFY2(placeholder.rect.left() >= int((left + 0.04) * page.width()) &&
+                     placeholder.rect.right() <= int((right - 0.04) * page.width()),
+                 qPrintable(placeholder.kind));
+    }
+    QCOMPARE(content.placeholders.size(), 5);
 }
 
 void LibreOfficeObjectModelTest::applicationsInUseTogetherShareTheOffice()

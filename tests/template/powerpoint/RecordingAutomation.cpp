@@ -13,6 +13,7 @@ struct RecordingAutomation::State
     std::optional<std::string> creationFailure;
     std::map<std::pair<std::string, std::string>, std::string> failures;
     std::map<std::string, Variant, std::less<>> answers;
+    std::map<std::pair<std::string, std::string>, Variant> answersOn;
     std::function<void(const Operation&)> observer;
     std::vector<std::weak_ptr<AutomationObject>> handedOut;
 
@@ -71,6 +72,9 @@ private:
     Variant answer(Operation::Kind kind, std::string_view member, std::vector<Variant> args)
     {
         perform(kind, member, std::move(args));
+        const auto own = m_state->answersOn.find({m_path, std::string(member)});
+        if (own != m_state->answersOn.end())
+            return own->second;
         const auto answer = m_state->answers.find(member);
         if (answer != m_state->answers.end())
             return answer->second;
@@ -162,6 +166,12 @@ void RecordingAutomation::failOn(std::string objectPath, std::string member,
 void RecordingAutomation::answer(std::string member, Variant value)
 {
     m_state->answers.insert_or_assign(std::move(member), std::move(value));
+}
+
+void RecordingAutomation::answerOn(std::string objectPath, std::string member, Variant value)
+{
+    m_state->answersOn.insert_or_assign({std::move(objectPath), std::move(member)},
+                                        std::move(value));
 }
 
 void RecordingAutomation::observe(std::function<void(const Operation&)> observer)

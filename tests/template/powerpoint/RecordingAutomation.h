@@ -59,6 +59,9 @@ public:
     // What any get or call of this member answers, instead of a new object.
     void answer(std::string member, Variant value);
 
+    // What a get or call of this member on the object at this path answers; before answer().
+    void answerOn(std::string objectPath, std::string member, Variant value);
+
     // Runs at each operation after it was logged, before it answers or fails.
     void observe(std::function<void(const Operation&)> observer);
 

@@ -8,6 +8,7 @@
 #include "template/powerpoint/PowerPointPresenter.h"
 #include "tests/support/BuilderRun.h"
 #include "tests/template/powerpoint/RecordingAutomation.h"
+#include "tests/theme/ThemePictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,8 +16,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <limits>
+#include <tuple>
 
 using namespace vellomark;
+using namespace Qt::StringLiterals;
 using namespace vellomark::powerpoint;
 using vellomark::powerpoint::testing::Operation;
 using vellomark::powerpoint::testing::RecordingAutomation;
@@ -98,26 +101,93 @@ QString i4(std::int32_t value)
     return QStringLiteral("I4(%1)").arg(value);
 }
 
-// How the stand-in answers what the look reads: every colour it reads, the theme colour a
-// text colour follows (0: none), the shapes on each layout and their names, the master's
-// size.
+// How the stand-in answers what the look and the layouts' background read: every colour it
+// reads, the theme colour a text colour follows (0: none), the shapes on each layout and
+// their names, the master's size, the theme's fonts, the text styles' and the placeholders'
+// settings, how many layouts and placeholders there are and of what type.
 struct LookAnswers
 {
     std::int32_t rgb = 0x445566;
     std::int32_t themeColour = 13; // msoThemeColorText1
     std::int32_t shapesOnLayout = 0;
     QString shapeName = QStringLiteral("Title 1");
-    float width = 720.0f;
+    float width = 720.0f; // the master's
     float height = 540.0f;
+    QString majorFont = QStringLiteral("Calibri Light");
+    QString minorFont = QStringLiteral("Calibri");
+    float size = 18.0f;
+    std::int32_t bold = 0;      // msoFalse
+    std::int32_t alignment = 2; // ppAlignCenter
+    float left = 60.0f;         // each placeholder's
+    float top = 100.0f;
+    float placeholderWidth = 600.0f;
+    float placeholderHeight = 300.0f;
+    std::int32_t followMaster = -1; // msoTrue
+    std::int32_t layouts = 11;
+    std::int32_t placeholders = 2;
+    std::int32_t placeholderType = 2; // ppPlaceholderBody
 
     void give(RecordingAutomation& automation) const
     {
+        const std::string master = QString(Active + u".SlideMaster").toStdString();
+        const std::string fonts = master + ".Theme.ThemeFontScheme";
         automation.answer("RGB", rgb);
         automation.answer("ObjectThemeColor", themeColour);
         automation.answer("Count", shapesOnLayout);
+        automation.answerOn(master + ".CustomLayouts", "Count", layouts);
+        automation.answerOn(master + ".CustomLayouts.Item.Shapes.Placeholders", "Count",
+                            placeholders);
         automation.answer("Name", shapeName.toStdString());
-        automation.answer("Width", width);
-        automation.answer("Height", height);
+        automation.answerOn(fonts + ".MajorFont.Item", "Name", majorFont.toStdString());
+        automation.answerOn(fonts + ".MinorFont.Item", "Name", minorFont.toStdString());
+        automation.answerOn(master, "Width", width);
+        automation.answerOn(master, "Height", height);
+        automation.answer("Size", size);
+        automation.answer("Bold", bold);
+        automation.answer("Alignment", alignment);
+        automation.answer("Left", left);
+        automation.answer("Top", top);
+        automation.answer("Width", placeholderWidth);
+        automation.answer("Height", placeholderHeight);
+        automation.answer("FollowMasterBackground", followMaster);
+        automation.answer("Type", placeholderType);
+    }
+
+    // What the stand-in answers when the property `target` ("object.member") is read, as
+    // the operations show it.
+    QString old(const QString& target) const
+    {
+        const QString member = target.section(u'.', -1);
+        const auto r4 = [](float value) {
+            return QStringLiteral("R4(%1)").arg(QString::number(value));
+        };
+        const auto i4 = [](std::int32_t value) {
+            return QStringLiteral("I4(%1)").arg(value);
+        };
+        if (member == u"RGB")
+            return i4(rgb);
+        if (member == u"Name")
+            return QStringLiteral("String(\"%1\")")
+                .arg(target.contains(u".MajorFont.")   ? majorFont
+                     : target.contains(u".MinorFont.") ? minorFont
+                                                       : shapeName);
+        if (member == u"Size")
+            return r4(size);
+        if (member == u"Bold")
+            return i4(bold);
+        if (member == u"Alignment")
+            return i4(alignment);
+        if (member == u"Left")
+            return r4(left);
+        if (member == u"Top")
+            return r4(top);
+        if (member == u"Width")
+            return r4(placeholderWidth);
+        if (member == u"Height")
+            return r4(placeholderHeight);
+        if (member == u"FollowMasterBackground")
+            return i4(followMaster);
+        return QStringLiteral("?");
     }
 };
 
@@ -185,11 +255,162 @@ QStringList earlierPanelsSought(int shapesOnLayout)
     return operations;
 }
 
+QString r4(float value)
+{
+    return QStringLiteral("R4(%1)").arg(QString::number(value));
+}
+
+// Reading a property and setting it anew.
+QStringList setting(const QString& target, const QString& value)
+{
+    return {u"get " + target, u"put " + target + u' ' + value};
+}
+
+// What PowerPoint sees while the master takes the look's type: the theme's Latin fonts, the
+// title style's size, weight and alignment, the body levels' sizes (the fourth and fifth at
+// the third's).
+QStringList lookType(const SlideLook& look)
+{
+    const SlideLook::Type& type = look.type;
+    QStringList operations;
+    const QString fonts = Master + u".Theme.ThemeFontScheme";
+    if (!type.majorFont.empty() || !type.minorFont.empty())
+        operations << u"get " + Master + u".Theme" << u"get " + fonts;
+    for (const auto& [member, name] : {std::pair{QStringLiteral("MajorFont"), type.majorFont},
+                                       std::pair{QStringLiteral("MinorFont"), type.minorFont}}) {
+        if (name.empty())
+            continue;
+        const QString font = fonts + u'.' + member;
+        operations << u"get " + font << u"call " + font + u".Item I4(1)"
+                   << setting(font + u".Item.Name",
+                              u"String(\"" + QString::fromStdString(name) + u"\")");
+    }
+    const bool title = type.titlePoints > 0 || type.boldTitles || type.leftAlignedTitles;
+    const bool body = type.bodyPoints[0] > 0 || type.bodyPoints[1] > 0 || type.bodyPoints[2] > 0;
+    if (!title && !body)
+        return operations;
+    const QString style = Master + u".TextStyles.Item";
+    const QString level = style + u".Levels.Item";
+    operations << u"get " + Master + u".TextStyles";
+    if (title) {
+        operations << u"call " + style + u" I4(2)" << u"get " + style + u".Levels"
+                   << u"call " + level + u" I4(1)";
+        if (type.titlePoints > 0 || type.boldTitles)
+            operations << u"get " + level + u".Font";
+        if (type.titlePoints > 0)
+            operations << setting(level + u".Font.Size", r4(type.titlePoints));
+        if (type.boldTitles)
+            operations << setting(level + u".Font.Bold", i4(-1));
+        if (type.leftAlignedTitles)
+            operations << u"get " + level + u".ParagraphFormat"
+                       << setting(level + u".ParagraphFormat.Alignment", i4(1));
+    }
+    if (body) {
+        operations << u"call " + style + u" I4(3)" << u"get " + style + u".Levels";
+        for (int i = 1; i <= 5; ++i) {
+            const float size = type.bodyPoints[std::size_t(std::min(i, 3) - 1)];
+            if (size > 0)
+                operations << u"call " + level + u' ' + i4(i) << u"get " + level + u".Font"
+                           << setting(level + u".Font.Size", r4(size));
+        }
+    }
+    return operations;
+}
+
+// What PowerPoint sees while the title slide layout's title and subtitle take the look's
+// frames (in points of the master's size, read at the first frame), sizes and alignment.
+QStringList titleSlide(const SlideLook& look, const LookAnswers& answers)
+{
+    QStringList operations;
+    bool sizeRead = false;
+    const QString placeholder = Layout + u".Shapes.Placeholders.Item";
+    for (const auto& [index, frame, size] :
+         {std::tuple{1, look.titleFrame, look.type.titleSlidePoints},
+          std::tuple{2, look.subtitleFrame, look.type.subtitlePoints}}) {
+        const bool aligned = look.type.leftAlignedTitles;
+        if (frame.isEmpty() && !(size > 0) && !aligned)
+            continue;
+        operations << u"get " + Master + u".CustomLayouts" << u"call " + Layout + u" I4(1)"
+                   << u"get " + Layout + u".Shapes" << u"get " + Layout + u".Shapes.Placeholders"
+                   << u"call " + placeholder + u' ' + i4(index);
+        if (!frame.isEmpty()) {
+            if (!sizeRead)
+                operations << u"get " + Master + u".Width" << u"get " + Master + u".Height";
+            sizeRead = true;
+            operations << setting(placeholder + u".Left", r4(frame.left * answers.width))
+                       << setting(placeholder + u".Top", r4(frame.top * answers.height))
+                       << setting(placeholder + u".Width", r4(frame.width * answers.width))
+                       << setting(placeholder + u".Height", r4(frame.height * answers.height));
+        }
+        if (!(size > 0) && !aligned)
+            continue;
+        const QString text = placeholder + u".TextFrame.TextRange";
+        operations << u"get " + placeholder + u".TextFrame" << u"get " + text;
+        if (size > 0)
+            operations << u"get " + text + u".Font" << setting(text + u".Font.Size", r4(size));
+        if (aligned)
+            operations << u"get " + text + u".ParagraphFormat"
+                       << setting(text + u".ParagraphFormat.Alignment", i4(1));
+    }
+    return operations;
+}
+
 // The whole look as PowerPoint sees it when it knows none of the shapes on the layouts
 // and the look has no panels.
-QStringList lookWithoutPanels(const SlideLook& look)
+QStringList lookWithoutPanels(const SlideLook& look, const LookAnswers& answers = {})
 {
-    return lookColours(look) + earlierPanelsSought(0);
+    return lookColours(look) + lookType(look) + titleSlide(look, answers) + earlierPanelsSought(0);
+}
+
+// What PowerPoint sees while the layouts with body text (all but the first and the seventh)
+// take the picture as their own background and, in a column narrower than the slide, their
+// placeholders go into it: text ones squeezed across, picture ones scaled whole.
+QStringList layoutsBackground(const QString& picture, float left, float right,
+                              const LookAnswers& answers)
+{
+    const bool whole = left <= 0 && right >= 1;
+    const bool pictures = answers.placeholderType == 18;
+    const float share = right - left;
+    QStringList operations;
+    if (!whole)
+        operations << u"get " + Master + u".Width";
+    operations << u"get " + Master + u".CustomLayouts"
+               << u"get " + Master + u".CustomLayouts.Count";
+    const QString placeholder = Layout + u".Shapes.Placeholders.Item";
+    for (int index = 1; index <= answers.layouts; ++index) {
+        if (index == 1 || index == 7)
+            continue;
+        operations << u"call " + Layout + u' ' + i4(index)
+                   << setting(Layout + u".FollowMasterBackground", i4(0))
+                   << u"get " + Layout + u".Background" << u"get " + Layout + u".Background.Fill"
+                   << u"call-without-result " + Layout + u".Background.Fill.UserPicture String(\"" +
+                          picture + u"\")";
+        if (whole)
+            continue;
+        operations << u"get " + Layout + u".Shapes" << u"get " + Layout + u".Shapes.Placeholders"
+                   << u"get " + Layout + u".Shapes.Placeholders.Count";
+        for (int p = 1; p <= answers.placeholders; ++p) {
+            operations << u"call " + placeholder + u' ' + i4(p)
+                       << u"get " + placeholder + u".PlaceholderFormat"
+                       << u"get " + placeholder + u".PlaceholderFormat.Type"
+                       << u"get " + placeholder + u".Left" << u"get " + placeholder + u".Width";
+            const float newLeft = left * answers.width + answers.left * share;
+            const float newWidth = answers.placeholderWidth * share;
+            if (!pictures) {
+                operations << u"put " + placeholder + u".Left " + r4(newLeft)
+                           << u"put " + placeholder + u".Width " + r4(newWidth);
+                continue;
+            }
+            const float newHeight = answers.placeholderHeight * share;
+            operations << u"get " + placeholder + u".Top" << u"get " + placeholder + u".Height"
+                       << u"put " + placeholder + u".Left " + r4(newLeft)
+                       << u"put " + placeholder + u".Top " +
+                              r4(answers.top + (answers.placeholderHeight - newHeight) / 2.0f)
+                       << u"put " + placeholder + u".Width " + r4(newWidth)
+                       << u"put " + placeholder + u".Height " + r4(newHeight);
+        }
+    }
+    return operations;
 }
 
 // One panel added to a layout: where, in points, what it is called, and its corner's
@@ -230,6 +451,29 @@ SlideLook plainLook()
     return look;
 }
 
+// The slide master of the active presentation of PowerPoint over the stand-in.
+std::shared_ptr<presentation::Master>
+slideMasterOver(const std::shared_ptr<RecordingAutomation>& automation)
+{
+    return makePowerPointPresenter(automation)
+        ->createApplication()
+        ->activePresentation()
+        ->slideMaster();
+}
+
+// A look as the design gives it: the theme's fonts and the type, the title slide's title
+// and subtitle one over the other, a panel around both.
+SlideLook designedLook()
+{
+    SlideLook look = plainLook();
+    look.type = designedType();
+    look.titleFrame = {0.07f, 0.6f, 0.86f, 0.115f};
+    look.subtitleFrame = {0.07f, 0.72f, 0.86f, 0.07f};
+    look.panels = {
+        {ppLayoutTitle, SlideLook::Role::Title, 0.05f, 0.585f, 0.9f, 0.22f, 0x202020, 0.3f, 0.1f}};
+    return look;
+}
+
 // One run of the builder with the PowerPoint presenter over the stand-in, with TEMP
 // pointing at a directory of its own.
 struct BuilderRun
@@ -241,6 +485,7 @@ struct BuilderRun
     vellomark::testing::RecordingReporter reporter;
     SlideShape shape = SlideShape::Standard;
     bool coloursFromPicture = false;
+    QImage picture = previewPicture();
     bool busyAfter = true;
 
     void click()
@@ -250,7 +495,7 @@ struct BuilderRun
         auto presenter = makePowerPointPresenter(automation);
         TemplateBuilder builder(*presenter, {[] { return 39; },
                                              [this] {
-                                                 return designTemplate(previewPicture(), shape,
+                                                 return designTemplate(picture, shape,
                                                                        coloursFromPicture);
                                              }});
         vellomark::testing::clickButton(builder, reporter);
@@ -284,6 +529,11 @@ private slots:
     void lookFailingHalfwayIsUndone();
     void lookThatCannotBeAppliedChangesNothing_data();
     void lookThatCannotBeAppliedChangesNothing();
+    void builderGivesTheContentLayoutsTheirBackground();
+    void contentBackground_data();
+    void contentBackground();
+    void contentBackgroundFailingHalfwayIsUndone_data();
+    void contentBackgroundFailingHalfwayIsUndone();
     void presenceCheck_data();
     void presenceCheck();
     void objectMemberAnsweringNothingFails();
@@ -490,6 +740,52 @@ void PowerPointPresenterTest::appliesTheLook_data()
                           QStringLiteral("Vellomark panel: body"), 0, QStringLiteral("0"),
                           QStringLiteral("0.5")));
 
+    // The designed look: the theme's fonts, the type, the title slide's frames in points of
+    // the 4:3 master (720 x 540), and the panel around the title slide's block.
+    SlideLook designed = designedLook();
+    // One placeholder of the Title Slide layout, its frame and size as worked out by hand.
+    const auto byHand = [](int index, const QStringList& frame, const QString& size) {
+        const QString placeholder = Layout + u".Shapes.Placeholders.Item";
+        const QString text = placeholder + u".TextFrame.TextRange";
+        QStringList operations{u"get " + Master + u".CustomLayouts", u"call " + Layout + u" I4(1)",
+                               u"get " + Layout + u".Shapes",
+                               u"get " + Layout + u".Shapes.Placeholders",
+                               u"call " + placeholder + u' ' + i4(index)};
+        if (index == 1)
+            operations << u"get " + Master + u".Width" << u"get " + Master + u".Height";
+        const QString members[] = {QStringLiteral("Left"), QStringLiteral("Top"),
+                                   QStringLiteral("Width"), QStringLiteral("Height")};
+        for (int i = 0; i < 4; ++i)
+            operations << setting(placeholder + u'.' + members[i], frame[i]);
+        return operations << u"get " + placeholder + u".TextFrame" << u"get " + text
+                          << u"get " + text + u".Font" << setting(text + u".Font.Size", size)
+                          << u"get " + text + u".ParagraphFormat"
+                          << setting(text + u".ParagraphFormat.Alignment", i4(1));
+    };
+    QTest::newRow("designed look")
+        << designed << LookAnswers()
+        << (lookColours(designed) + lookType(designed) +
+                byHand(1, {u"R4(50.4)"_s, u"R4(324)"_s, u"R4(619.2)"_s, u"R4(62.1)"_s},
+                       u"R4(44)"_s) +
+                byHand(2, {u"R4(50.4)"_s, u"R4(388.8)"_s, u"R4(619.2)"_s, u"R4(37.8)"_s},
+                       u"R4(24)"_s) +
+                earlierPanelsSought(0)
+            << panelAdded(1, QStringLiteral("R4(36) R4(315.9) R4(648) R4(118.8)"),
+                          QStringLiteral("Vellomark panel: title"), 0x202020, QStringLiteral("0.3"),
+                          QStringLiteral("0.1")));
+    // A look may leave the fonts, the sizes or the frames to PowerPoint.
+    SlideLook partly = designed;
+    partly.type.minorFont.clear();
+    partly.type.bodyPoints = {};
+    partly.type.titleSlidePoints = 0;
+    partly.type.leftAlignedTitles = false;
+    partly.subtitleFrame = {};
+    partly.panels.clear();
+    QTest::newRow("designed look in part")
+        << partly << LookAnswers()
+        << (lookColours(partly) + lookType(partly) + titleSlide(partly, LookAnswers()) +
+            earlierPanelsSought(0));
+
     LookAnswers earlier;
     earlier.shapesOnLayout = 1;
     earlier.shapeName = QStringLiteral("Vellomark panel: title");
@@ -514,10 +810,7 @@ void PowerPointPresenterTest::appliesTheLook()
 
     auto automation = std::make_shared<RecordingAutomation>();
     answers.give(*automation);
-    const std::shared_ptr<presentation::Master> master = makePowerPointPresenter(automation)
-                                                             ->createApplication()
-                                                             ->activePresentation()
-                                                             ->slideMaster();
+    const std::shared_ptr<presentation::Master> master = slideMasterOver(automation);
     const qsizetype before = automation->operations().size();
 
     QVERIFY_THROWS_NO_EXCEPTION(master->applyLook(look));
@@ -531,7 +824,8 @@ void PowerPointPresenterTest::lookFailingHalfwayIsUndone_data()
     QTest::addColumn<QString>("member");
     QTest::addColumn<int>("occurrence"); // the operation on that member that fails
     QTest::addColumn<LookAnswers>("answers");
-    QTest::addColumn<bool>("gone"); // PowerPoint has gone: nothing can be undone
+    QTest::addColumn<bool>("gone");     // PowerPoint has gone: nothing can be undone
+    QTest::addColumn<bool>("designed"); // the look has fonts, type and frames too
 
     const QString colour = Master + u".TextStyles.Item.Levels.Item.Font.Color";
     LookAnswers rgbOnly;
@@ -541,50 +835,107 @@ void PowerPointPresenterTest::lookFailingHalfwayIsUndone_data()
     earlier.shapeName = QStringLiteral("Vellomark panel: body");
 
     QTest::newRow("the theme's colour scheme")
-        << Master + u".Theme" << QStringLiteral("ThemeColorScheme") << 1 << LookAnswers() << false;
-    QTest::newRow("the last theme colour") << Master + u".Theme.ThemeColorScheme.Colors"
-                                           << QStringLiteral("RGB") << 24 << LookAnswers() << false;
+        << Master + u".Theme" << QStringLiteral("ThemeColorScheme") << 1 << LookAnswers() << false
+        << false;
+    QTest::newRow("the last theme colour")
+        << Master + u".Theme.ThemeColorScheme.Colors" << QStringLiteral("RGB") << 24
+        << LookAnswers() << false << false;
     QTest::newRow("the title style's colour")
-        << colour << QStringLiteral("ObjectThemeColor") << 1 << LookAnswers() << false;
+        << colour << QStringLiteral("ObjectThemeColor") << 1 << LookAnswers() << false << false;
     QTest::newRow("the body style's fifth level")
-        << colour << QStringLiteral("RGB") << 12 << LookAnswers() << false;
+        << colour << QStringLiteral("RGB") << 12 << LookAnswers() << false << false;
     QTest::newRow("a layout's placeholder, colours of their own")
-        << Layout + u".Shapes.Placeholders" << QStringLiteral("Item") << 1 << rgbOnly << false;
+        << Layout + u".Shapes.Placeholders" << QStringLiteral("Item") << 1 << rgbOnly << false
+        << false;
     QTest::newRow("the shapes on a layout")
-        << Layout + u".Shapes" << QStringLiteral("Count") << 2 << LookAnswers() << false;
+        << Layout + u".Shapes" << QStringLiteral("Count") << 2 << LookAnswers() << false << false;
     QTest::newRow("the master's size")
-        << Master << QStringLiteral("Height") << 1 << LookAnswers() << false;
+        << Master << QStringLiteral("Height") << 1 << LookAnswers() << false << false;
     QTest::newRow("the first panel's corner")
         << Layout + u".Shapes.AddShape.Adjustments" << QStringLiteral("Item") << 1 << LookAnswers()
-        << false;
-    QTest::newRow("the second panel")
-        << Layout + u".Shapes" << QStringLiteral("AddShape") << 2 << LookAnswers() << false;
+        << false << false;
+    QTest::newRow("the second panel") << Layout + u".Shapes" << QStringLiteral("AddShape") << 2
+                                      << LookAnswers() << false << false;
     QTest::newRow("an earlier panel")
-        << Layout + u".Shapes.Item" << QStringLiteral("Delete") << 2 << earlier << false;
+        << Layout + u".Shapes.Item" << QStringLiteral("Delete") << 2 << earlier << false << false;
     QTest::newRow("PowerPoint gone at the second panel")
-        << Layout + u".Shapes" << QStringLiteral("AddShape") << 2 << LookAnswers() << true;
+        << Layout + u".Shapes" << QStringLiteral("AddShape") << 2 << LookAnswers() << true << false;
+
+    // The designed look's own settings.
+    const QString level = Master + u".TextStyles.Item.Levels.Item";
+    const QString titleSlide = Layout + u".Shapes.Placeholders.Item";
+    QTest::newRow("the theme's major font")
+        << Master + u".Theme.ThemeFontScheme.MajorFont.Item" << QStringLiteral("Name") << 2
+        << LookAnswers() << false << true;
+    QTest::newRow("the title style's alignment")
+        << level + u".ParagraphFormat" << QStringLiteral("Alignment") << 2 << LookAnswers() << false
+        << true;
+    QTest::newRow("the fifth body level's size")
+        << level + u".Font" << QStringLiteral("Size") << 12 << LookAnswers() << false << true;
+    QTest::newRow("the subtitle's frame")
+        << titleSlide << QStringLiteral("Height") << 4 << LookAnswers() << false << true;
+    QTest::newRow("the subtitle's alignment")
+        << titleSlide + u".TextFrame.TextRange.ParagraphFormat" << QStringLiteral("Alignment") << 4
+        << LookAnswers() << false << true;
+    QTest::newRow("the title slide's panel")
+        << Layout + u".Shapes.AddShape.Fill" << QStringLiteral("Transparency") << 1 << LookAnswers()
+        << false << true;
+    QTest::newRow("PowerPoint gone at the subtitle's size")
+        << titleSlide + u".TextFrame.TextRange.Font" << QStringLiteral("Size") << 3 << LookAnswers()
+        << true << true;
 }
 
-// The operations that undo what the operations did, last first: each colour set shows its
-// old colour again (by its theme colour where it followed one), each panel added goes.
+// The operations that undo what the operations did, last first: each property set has the
+// value it was read with again, each colour set shows its old colour again (by its theme
+// colour where it followed one), each panel added goes.
 QStringList undoing(const QStringList& operations, const LookAnswers& answers)
 {
     QStringList undo;
     for (const QString& operation : operations) {
         const QStringList words = operation.split(u' ');
         const QString target = words.value(1);
-        if (words.first() == u"put" && target.endsWith(u".RGB") &&
-            !target.contains(u".AddShape.")) {
-            const QString colour = target.chopped(4);
-            if (target.contains(u".Colors.") || answers.themeColour == 0)
-                undo.prepend(u"put " + target + u' ' + i4(answers.rgb));
+        if (words.first() == u"put" && !target.contains(u".AddShape.")) {
+            if (target.endsWith(u".RGB") && !target.contains(u".Colors.") &&
+                answers.themeColour != 0)
+                undo.prepend(u"put " + target.chopped(4) + u".ObjectThemeColor " +
+                             i4(answers.themeColour));
             else
-                undo.prepend(u"put " + colour + u".ObjectThemeColor " + i4(answers.themeColour));
+                undo.prepend(u"put " + target + u' ' + answers.old(target));
         } else if (words.first() == u"call" && target.endsWith(u".AddShape")) {
             undo.prepend(u"call-without-result " + target + u".Delete");
         }
     }
     return undo;
+}
+
+// Which operation fails: the `occurrence`th on that member of the object at that path, with
+// PowerPoint's own words, or as PowerPoint going away. Returns how many were seen.
+std::shared_ptr<int> failAt(RecordingAutomation& automation, const QString& object,
+                            const QString& member, int occurrence, bool gone)
+{
+    auto seen = std::make_shared<int>(0);
+    automation.observe([=](const Operation& operation) {
+        if (*seen == occurrence || QString::fromStdString(operation.object) != object ||
+            QString::fromStdString(operation.member) != member || ++*seen != occurrence)
+            return;
+        if (gone)
+            throw presentation::ApplicationGone("PowerPoint has gone");
+        throw presentation::AutomationError("PowerPoint says no");
+    });
+    return seen;
+}
+
+// The operations up to the one that failed (left out), and those after it.
+std::pair<QStringList, QStringList> splitAtFailure(const QStringList& operations,
+                                                   const QString& object, const QString& member,
+                                                   int occurrence)
+{
+    qsizetype failed = 0;
+    for (int found = 0; found < occurrence; ++failed) {
+        if (operations[failed].split(u' ').value(1) == object + u'.' + member)
+            ++found;
+    }
+    return {operations.mid(0, failed - 1), operations.mid(failed)};
 }
 
 void PowerPointPresenterTest::lookFailingHalfwayIsUndone()
@@ -594,29 +945,22 @@ void PowerPointPresenterTest::lookFailingHalfwayIsUndone()
     QFETCH(int, occurrence);
     QFETCH(LookAnswers, answers);
     QFETCH(bool, gone);
+    QFETCH(bool, designed);
 
-    SlideLook look = plainLook();
+    SlideLook look = designed ? designedLook() : plainLook();
     look.textColours = {{ppLayoutText, SlideLook::Role::Title, 0xFFFFFF}};
-    look.panels = {
-        {ppLayoutText, SlideLook::Role::Title, 0.05f, 0.04f, 0.9f, 0.2f, 0xFFFFFF, 0.25f, 0.1f},
-        {ppLayoutText, SlideLook::Role::Body, 0.05f, 0.233f, 0.9f, 0.66f, 0xFFFFFF, 0.25f, 0.03f}};
+    if (!designed) {
+        look.panels = {
+            {ppLayoutText, SlideLook::Role::Title, 0.05f, 0.04f, 0.9f, 0.2f, 0xFFFFFF, 0.25f, 0.1f},
+            {ppLayoutText, SlideLook::Role::Body, 0.05f, 0.233f, 0.9f, 0.66f, 0xFFFFFF, 0.25f,
+             0.03f}};
+    }
 
     auto automation = std::make_shared<RecordingAutomation>();
     answers.give(*automation);
-    const std::shared_ptr<presentation::Master> master = makePowerPointPresenter(automation)
-                                                             ->createApplication()
-                                                             ->activePresentation()
-                                                             ->slideMaster();
+    const std::shared_ptr<presentation::Master> master = slideMasterOver(automation);
     const qsizetype before = automation->operations().size();
-    int seen = 0;
-    automation->observe([&](const Operation& operation) {
-        if (seen == occurrence || QString::fromStdString(operation.object) != object ||
-            QString::fromStdString(operation.member) != member || ++seen != occurrence)
-            return;
-        if (gone)
-            throw presentation::ApplicationGone("PowerPoint has gone");
-        throw presentation::AutomationError("PowerPoint says no");
-    });
+    const std::shared_ptr<int> seen = failAt(*automation, object, member, occurrence, gone);
 
     try {
         master->applyLook(look);
@@ -626,16 +970,11 @@ void PowerPointPresenterTest::lookFailingHalfwayIsUndone()
                                                    : QStringLiteral("PowerPoint says no"));
     }
 
-    QCOMPARE(seen, occurrence);
-    const QStringList operations =
-        powerpoint::testing::describe(automation->operations()).mid(before);
-    qsizetype failed = 0;
-    for (int found = 0; found < occurrence; ++failed) {
-        if (operations[failed].split(u' ').value(1) == object + u'.' + member)
-            ++found;
-    }
-    const QStringList done = operations.mid(0, failed - 1);
-    QCOMPARE(operations.mid(failed), gone ? QStringList() : undoing(done, answers));
+    QCOMPARE(*seen, occurrence);
+    const auto [done, after] =
+        splitAtFailure(powerpoint::testing::describe(automation->operations()).mid(before), object,
+                       member, occurrence);
+    QCOMPARE(after, gone ? QStringList() : undoing(done, answers));
     // Something was changed before the failure in all but the first case.
     QVERIFY(member == u"ThemeColorScheme" || gone || !undoing(done, answers).isEmpty());
 }
@@ -670,10 +1009,7 @@ void PowerPointPresenterTest::lookThatCannotBeAppliedChangesNothing()
     QFETCH(QString, problem);
 
     auto automation = std::make_shared<RecordingAutomation>();
-    const std::shared_ptr<presentation::Master> master = makePowerPointPresenter(automation)
-                                                             ->createApplication()
-                                                             ->activePresentation()
-                                                             ->slideMaster();
+    const std::shared_ptr<presentation::Master> master = slideMasterOver(automation);
     const qsizetype before = automation->operations().size();
 
     try {
@@ -683,6 +1019,188 @@ void PowerPointPresenterTest::lookThatCannotBeAppliedChangesNothing()
         QVERIFY2(QString::fromUtf8(e.what()).contains(problem), e.what());
     }
     QCOMPARE(automation->operations().size(), before);
+}
+
+// The builder's line 153 with a busy picture: the layouts with body text take the calm
+// rendering of it, from a file of its own that is there while PowerPoint reads it and gone
+// afterwards, after the look.
+void PowerPointPresenterTest::builderGivesTheContentLayoutsTheirBackground()
+{
+    BuilderRun run;
+    run.coloursFromPicture = true;
+    run.picture = theme::test::busyPhoto(800, 600);
+    run.automation->answer("HasTitleMaster", std::int32_t{0});
+    LookAnswers answers;
+    answers.layouts = 3;
+    answers.give(*run.automation);
+    const std::shared_ptr<const TemplateDesign> design =
+        designTemplate(run.picture, SlideShape::Standard, true);
+    QVERIFY(design->theme && !design->contentPicture.isNull());
+    QVERIFY(design->theme->column.isWholeSlide());
+
+    QStringList pictures;
+    QList<QImage> read;
+    run.automation->observe([&](const Operation& operation) {
+        if (operation.member != "UserPicture")
+            return;
+        pictures << QString::fromStdString(operation.args.front().toString());
+        read << QImage(pictures.back(), "BMP");
+    });
+
+    run.click();
+
+    QVERIFY2(run.reporter.reports.isEmpty(), qPrintable(run.reporter.text()));
+    QCOMPARE(pictures.size(), 3); // the master's, layouts 2 and 3
+    QVERIFY(pictures[1] != pictures[0]);
+    QCOMPARE(pictures[2], pictures[1]);
+    QCOMPARE(read[1].size(), design->contentPicture.size());
+    QCOMPARE(read[1].convertToFormat(QImage::Format_RGB32),
+             design->contentPicture.convertToFormat(QImage::Format_RGB32));
+    const QStringList operations = powerpoint::testing::describe(run.automation->operations());
+    const QStringList expected = layoutsBackground(pictures[1], 0.0f, 1.0f, answers);
+    QCOMPARE(operations.mid(operations.size() - expected.size() - 2),
+             (QStringList{u"get " + Active, u"get " + Master} + expected));
+    QVERIFY(run.automation->allObjectsReleased());
+    QVERIFY(run.tempIsEmpty());
+}
+
+void PowerPointPresenterTest::contentBackground_data()
+{
+    QTest::addColumn<float>("left");
+    QTest::addColumn<float>("right");
+    QTest::addColumn<LookAnswers>("answers");
+    QTest::addColumn<QStringList>("fitted"); // the operations on the second layout's shapes
+
+    const QString placeholder = Layout + u".Shapes.Placeholders.Item";
+    const QStringList shapes{u"get " + Layout + u".Shapes",
+                             u"get " + Layout + u".Shapes.Placeholders",
+                             u"get " + Layout + u".Shapes.Placeholders.Count"};
+    const QStringList read{u"get " + placeholder + u".PlaceholderFormat",
+                           u"get " + placeholder + u".PlaceholderFormat.Type",
+                           u"get " + placeholder + u".Left", u"get " + placeholder + u".Width"};
+
+    QTest::newRow("whole slide: the places stay") << 0.0f << 1.0f << LookAnswers() << QStringList();
+
+    // A 16:9 slide of 960 points; a placeholder 60 from the left, 600 wide, into the column
+    // from 0.3 to 1: 0.3 x 960 + 0.7 x 60 = 330, 0.7 x 600 = 420.
+    LookAnswers text;
+    text.width = 960.0f;
+    text.layouts = 2;
+    text.placeholders = 1;
+    QTest::newRow("narrow column: text placeholders squeezed across")
+        << 0.3f << 1.0f << text
+        << (QStringList(shapes) << u"call " + placeholder + u" I4(1)" << read
+                                << u"put " + placeholder + u".Left R4(330)"
+                                << u"put " + placeholder + u".Width R4(420)");
+
+    // A picture placeholder 300 high from 100 keeps its proportions: 420 x 210, from 145.
+    LookAnswers picture = text;
+    picture.placeholderType = 18; // ppPlaceholderPicture
+    QTest::newRow("narrow column: picture placeholders keep their shape")
+        << 0.3f << 1.0f << picture
+        << (QStringList(shapes) << u"call " + placeholder + u" I4(1)" << read
+                                << u"get " + placeholder + u".Top"
+                                << u"get " + placeholder + u".Height"
+                                << u"put " + placeholder + u".Left R4(330)"
+                                << u"put " + placeholder + u".Top R4(145)"
+                                << u"put " + placeholder + u".Width R4(420)"
+                                << u"put " + placeholder + u".Height R4(210)");
+
+    // On the left of the slide: 0 + 0.7 x 60 = 42.
+    QTest::newRow("narrow column on the left")
+        << 0.0f << 0.7f << text
+        << (QStringList(shapes) << u"call " + placeholder + u" I4(1)" << read
+                                << u"put " + placeholder + u".Left R4(42)"
+                                << u"put " + placeholder + u".Width R4(420)");
+}
+
+// The layouts with body text, and no others, take the picture as their background; in a
+// narrow column their placeholders go into it.
+void PowerPointPresenterTest::contentBackground()
+{
+    QFETCH(float, left);
+    QFETCH(float, right);
+    QFETCH(LookAnswers, answers);
+    QFETCH(QStringList, fitted);
+
+    auto automation = std::make_shared<RecordingAutomation>();
+    answers.give(*automation);
+    const std::shared_ptr<presentation::Master> master = slideMasterOver(automation);
+    const qsizetype before = automation->operations().size();
+    const QString picture = QStringLiteral("C:\\Temp\\vellomark-content.bmp");
+
+    QVERIFY_THROWS_NO_EXCEPTION(master->setContentBackground(picture.toStdString(), left, right));
+
+    const QStringList operations =
+        powerpoint::testing::describe(automation->operations()).mid(before);
+    QCOMPARE(operations, layoutsBackground(picture, left, right, answers));
+    // The helper's expectation agrees with the numbers worked out by hand.
+    const qsizetype second = operations.indexOf(u"call " + Layout + u" I4(2)");
+    QVERIFY(second >= 0);
+    QCOMPARE(operations.mid(second + 6, fitted.size()), fitted);
+    // The layouts the loop visits: 2 to 6 and 8 on, never the title slide's or the blank one.
+    QList<int> layouts;
+    for (const QString& operation : operations) {
+        if (operation.startsWith(u"call " + Layout + u" I4("))
+            layouts << operation.section(u'(', 1).chopped(1).toInt();
+    }
+    QList<int> expected;
+    for (int index = 1; index <= answers.layouts; ++index) {
+        if (index != 1 && index != 7)
+            expected << index;
+    }
+    QCOMPARE(layouts, expected);
+}
+
+void PowerPointPresenterTest::contentBackgroundFailingHalfwayIsUndone_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<bool>("gone");
+
+    QTest::newRow("the third layout's picture")
+        << Layout + u".Background.Fill" << QStringLiteral("UserPicture") << 3 << false;
+    QTest::newRow("a placeholder's width")
+        << Layout + u".Shapes.Placeholders.Item" << QStringLiteral("Width") << 4 << false;
+    QTest::newRow("a placeholder's type") << Layout + u".Shapes.Placeholders.Item.PlaceholderFormat"
+                                          << QStringLiteral("Type") << 2 << false;
+    QTest::newRow("PowerPoint gone at the third layout")
+        << Layout + u".Background.Fill" << QStringLiteral("UserPicture") << 3 << true;
+}
+
+// A failure halfway leaves the layouts as they were: each follows the master's background
+// again and each placeholder has its old place; the failure is the one reported.
+void PowerPointPresenterTest::contentBackgroundFailingHalfwayIsUndone()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, member);
+    QFETCH(int, occurrence);
+    QFETCH(bool, gone);
+
+    auto automation = std::make_shared<RecordingAutomation>();
+    LookAnswers answers;
+    answers.width = 960.0f;
+    answers.layouts = 4;
+    answers.give(*automation);
+    const std::shared_ptr<presentation::Master> master = slideMasterOver(automation);
+    const qsizetype before = automation->operations().size();
+    const std::shared_ptr<int> seen = failAt(*automation, object, member, occurrence, gone);
+
+    try {
+        master->setContentBackground("C:\\Temp\\content.bmp", 0.3f, 1.0f);
+        QFAIL("the layouts took the background");
+    } catch (const presentation::AutomationError& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), gone ? QStringLiteral("PowerPoint has gone")
+                                                   : QStringLiteral("PowerPoint says no"));
+    }
+
+    QCOMPARE(*seen, occurrence);
+    const auto [done, after] =
+        splitAtFailure(powerpoint::testing::describe(automation->operations()).mid(before), object,
+                       member, occurrence);
+    QCOMPARE(after, gone ? QStringList() : undoing(done, answers));
+    QVERIFY(gone || !after.isEmpty());
 }
 
 void PowerPointPresenterTest::presenceCheck_data()
