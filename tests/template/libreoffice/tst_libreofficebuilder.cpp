@@ -537,9 +537,9 @@ void LibreOfficeBuilderTest::masterTakesTheLook()
     // title and subtitle and no further than its padding beyond them; no panel on the
     // content master.
     std::vector<SlideLook::Panel> panels;
-    for (const SlideLook::Panel& panel : look.panels) {
-        QCOMPARE(panel.layout, presentation::ppLayoutTitle);
-        panels.push_back(panel);
+    for (const SlideLook::Panel& lookPanel : look.panels) {
+        QCOMPARE(lookPanel.layout, presentation::ppLayoutTitle);
+        panels.push_back(lookPanel);
     }
     QCOMPARE(title.shapes.size(), qsizetype(panels.size()) + 5); // and the five placeholders
     QCOMPARE(content.shapes.size(), 5);
@@ -550,18 +550,18 @@ void LibreOfficeBuilderTest::masterTakesTheLook()
             QVERIFY2(onMaster.placeholder, qPrintable(onMaster.name));
             continue;
         }
-        const SlideLook::Panel& panel = panels[std::size_t(i)];
+        const SlideLook::Panel& wanted = panels[std::size_t(i)];
         QVERIFY(!onMaster.placeholder);
         QVERIFY(onMaster.rectangle);
         QCOMPARE(onMaster.name, QStringLiteral("Vellomark panel: title"));
         const QRect expected =
-            onPage(QRectF(panel.left, panel.top, panel.width, panel.height), page);
+            onPage(QRectF(wanted.left, wanted.top, wanted.width, wanted.height), page);
         QVERIFY(near(onMaster.rect, expected));
         QCOMPARE(onMaster.fillStyle, QStringLiteral("SOLID"));
-        QCOMPARE(qint32(onMaster.fillColour), officeColour(panel.colour));
-        QCOMPARE(onMaster.fillTransparence, int(std::lround(panel.transparency * 100)));
+        QCOMPARE(qint32(onMaster.fillColour), officeColour(wanted.colour));
+        QCOMPARE(onMaster.fillTransparence, int(std::lround(wanted.transparency * 100)));
         QCOMPARE(onMaster.lineStyle, QStringLiteral("NONE"));
-        QVERIFY(std::abs(onMaster.cornerRadius - panel.cornerRadius * expected.height()) <= 2);
+        QVERIFY(std::abs(onMaster.cornerRadius - wanted.cornerRadius * expected.height()) <= 2);
         const QRect text = slideTitle.united(slideSubtitle);
         QVERIFY(onMaster.rect.contains(text));
         const int padX = int(std::lround(0.02 * page.width())) + 2;

@@ -243,18 +243,18 @@ void LibreOfficeObjectModelTest::masterTakesLooks()
     QCOMPARE(presentations.size(), 1);
     const PresentationFacts& facts = presentations.first();
     const auto colours = [](const MasterFacts& master) {
-        QList<qint32> colours;
+        QList<qint32> seen;
         for (const TextStyleFacts& style : master.textStyles)
-            colours << style.colour;
-        return colours;
+            seen << style.colour;
+        return seen;
     };
     const auto panels = [](const MasterFacts& master) {
-        QList<quint32> panels;
+        QList<quint32> fills;
         for (const MasterShapeFacts& shape : master.shapes) {
             if (!shape.placeholder)
-                panels << shape.fillColour;
+                fills << shape.fillColour;
         }
-        return panels;
+        return fills;
     };
     if (inEffect < 0) {
         QCOMPARE(facts.masters.size(), 1);
