@@ -338,6 +338,14 @@ void Form1::createSlideControls()
     m_pictureName->setObjectName(QStringLiteral("PictureName"));
     m_pictureName->hide();
     layout->addWidget(m_pictureName, 1);
+    // Beside it, when the picture has too few pixels for the slide to look sharp.
+    m_pictureTooSmall = new QLabel(m_slideControls);
+    m_pictureTooSmall->setObjectName(QStringLiteral("PictureTooSmall"));
+    QPalette warning = m_pictureTooSmall->palette();
+    warning.setColor(QPalette::WindowText, QColor(0x9c, 0x3d, 0x00));
+    m_pictureTooSmall->setPalette(warning);
+    m_pictureTooSmall->hide();
+    layout->addWidget(m_pictureTooSmall);
 
     const auto button = [this, fillHeight](const QString& text) {
         auto* made = new QToolButton(m_slideControls);
@@ -540,6 +548,19 @@ void Form1::showWhatIsShown()
                                                          : QDir::toNativeSeparators(subject.file));
         m_pictureName->setAccessibleName(QStringLiteral("Shows ") + subject.name);
         m_pictureName->show();
+    }
+    if (const int across = m_pane->shortWidth()) {
+        m_pictureTooSmall->setText(QStringLiteral("Only %1 px").arg(across));
+        m_pictureTooSmall->setToolTip(
+            QStringLiteral("The slides show %1 pixels of the picture across; a %2 slide needs "
+                           "%3 to look sharp when it is shown large.")
+                .arg(across)
+                .arg(slideShapeName(m_pane->shape()))
+                .arg(sharpPixelsAcross(m_pane->shape())));
+        m_pictureTooSmall->setAccessibleName(m_pictureTooSmall->toolTip());
+        m_pictureTooSmall->show();
+    } else {
+        m_pictureTooSmall->hide();
     }
     const QString description = m_pane->description();
     Picture2->setAccessibleDescription(description);

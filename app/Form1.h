@@ -169,6 +169,7 @@ private:
     QToolButton* m_ownPicture = nullptr;
     QCheckBox* m_colours = nullptr;
     ElidedLabel* m_pictureName = nullptr;
+    QLabel* m_pictureTooSmall = nullptr;
     WholeSlideView* m_wholeSlideView = nullptr;
     StatusLine* m_status = nullptr;
     FocusMark* m_focusMark = nullptr;

@@ -17,8 +17,8 @@ ShownDesign::ShownDesign(PreviewPane& pane, const Settings& settings)
 std::shared_ptr<const TemplateDesign> ShownDesign::current()
 {
     if (!m_current) {
-        m_current =
-            designTemplate(m_pane.shownPicture(), m_pane.shape(), m_settings.coloursFromPicture());
+        m_current = designTemplate(m_pane.shownPicture(), m_pane.shape(),
+                                   m_settings.coloursFromPicture(), m_pane.shownFaces());
     }
     return m_current;
 }

@@ -14,6 +14,7 @@
 #include "core/ProcedureError.h"
 #include "core/Trap.h"
 #include "picture/PictureLoader.h"
+#include "picture/PictureSubject.h"
 #include "preview/PreviewSubject.h"
 #include "template/PresenterRegistry.h"
 #include "template/TemplateBuilder.h"
@@ -132,8 +133,8 @@ int exportTemplate(const CommandLine& commandLine, const Settings& settings)
                                        ? PreviewSubject::ofBackground(commandLine.exportNumber)
                                        : PreviewSubject::ofFile(commandLine.exportPicture);
     std::shared_ptr<const TemplateDesign> design;
-    const auto designOf = [&](const QImage& picture) {
-        return designTemplate(picture, shape, settings.coloursFromPicture());
+    const auto designOf = [&](const QImage& picture, std::vector<QRectF> faces = {}) {
+        return designTemplate(picture, shape, settings.coloursFromPicture(), std::move(faces));
     };
     if (!subject.isBackground()) {
         PictureLibrary unused;
@@ -142,7 +143,8 @@ int exportTemplate(const CommandLine& commandLine, const Settings& settings)
             printLine(stderr, QStringLiteral("vellomark: ") + fitted.error);
             return EXIT_FAILURE;
         }
-        design = designOf(fitted.image);
+        design = designOf(fitted.image,
+                          picture::facesInCrop(fitted.faces, fitted.whole.size(), fitted.crop));
     }
 
     auto presenter = builtin::makeBuiltinPresenter(builtin::EngineSettings::forFile(file, nullptr));

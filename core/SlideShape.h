@@ -52,6 +52,13 @@ constexpr QSize slidePixels(SlideShape shape)
     return {pixels(slidePoints(shape).width), pixels(slidePoints(shape).height)};
 }
 
+// The fewest pixels across a picture needs for the slide to look sharp shown on a display
+// 1280 pixels wide (a projector's, a laptop's): 1280 for 16:9, 960 for 4:3.
+constexpr int sharpPixelsAcross(SlideShape shape)
+{
+    return shape == SlideShape::Widescreen ? 1280 : 960;
+}
+
 // A placeholder's frame, in thousandths of the slide's width and height.
 struct SlideFrame
 {

@@ -148,4 +148,23 @@ QRect subjectCrop(QSize size, QSize target, const PictureSubject& subject)
     return centred;
 }
 
+std::vector<QRectF> facesInCrop(const std::vector<QRectF>& faces, QSize size, QRect crop)
+{
+    std::vector<QRectF> kept;
+    if (crop.isEmpty())
+        return kept;
+    const QRectF part = crop;
+    for (const QRectF& share : faces) {
+        const QRectF face(share.x() * size.width(), share.y() * size.height(),
+                          share.width() * size.width(), share.height() * size.height());
+        const QRectF common = face.intersected(part);
+        if (common.isEmpty())
+            continue;
+        kept.emplace_back((common.x() - part.x()) / part.width(),
+                          (common.y() - part.y()) / part.height(), common.width() / part.width(),
+                          common.height() / part.height());
+    }
+    return kept;
+}
+
 } // namespace vellomark::picture

@@ -32,4 +32,7 @@ PictureSubject salientPart(const QImage& picture);
 // (a sixth more), the place that keeps the most; else the centre.
 QRect subjectCrop(QSize size, QSize target, const PictureSubject& subject);
 
+// The faces (shares of a picture of `size`) that the crop keeps, cut to it, as shares of it.
+std::vector<QRectF> facesInCrop(const std::vector<QRectF>& faces, QSize size, QRect crop);
+
 } // namespace vellomark::picture

@@ -4,10 +4,12 @@
 #include "catalogue/PictureStore.h"
 #include "core/Trap.h"
 #include "picture/PictureFormats.h"
+#include "picture/PictureSubject.h"
 #include "preview/PreviewSelection.h"
 
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -31,6 +33,7 @@ PreviewPane::PreviewPane(PreviewControls controls, PictureStores& stores, SlideS
     };
     // A second picture may start while the first's decoder finishes what it cannot stop.
     m_workers.setMaxThreadCount(2);
+    connect(&controls.wholeSlide, &WholeSlideView::cropChosen, this, &PreviewPane::chooseCrop);
 }
 
 PreviewPane::~PreviewPane()
@@ -70,6 +73,9 @@ void PreviewPane::ListView1_ItemClick(const BackgroundListControl& list)
         if (const int number = vellomark::ListView1_ItemClick(list, m_stores, m_controls.picture1,
                                                               m_viewport, m_shape)) {
             m_subject = PreviewSubject::ofBackground(number);
+            m_framing.reset();
+            m_faces.clear();
+            m_chosenCentre.reset();
             emit shownChanged();
         }
     } catch (...) {
@@ -157,12 +163,17 @@ void PreviewPane::showBackground(const PreviewSubject& subject)
         m_viewport.SetUpPreviewScroll();
     });
     m_subject = subject;
+    m_framing.reset();
+    m_faces.clear();
+    m_chosenCentre.reset();
     applyView();
     emit shownChanged();
 }
 
-void PreviewPane::load(const PreviewSubject& subject)
+void PreviewPane::load(const PreviewSubject& subject, bool again)
 {
+    if (!again)
+        m_chosenCentre.reset();
     const quint64 generation = ++m_generation;
     m_latest->store(generation);
     const bool wasLoading = isLoading();
@@ -221,8 +232,10 @@ void PreviewPane::thumbnailRead(quint64 generation, const QImage& thumbnail)
 {
     if (generation != m_generation || !m_loading)
         return;
-    if (!m_shownBefore)
-        m_shownBefore.emplace(m_subject, m_controls.picture1.picture());
+    if (!m_shownBefore) {
+        m_shownBefore = Shown{m_subject, m_controls.picture1.picture(),
+                              std::exchange(m_framing, {}), std::exchange(m_faces, {})};
+    }
     showOwn(*m_loading, thumbnail);
 }
 
@@ -231,29 +244,83 @@ void PreviewPane::pictureRead(quint64 generation, const picture::FittedPicture& 
     if (generation != m_generation || !m_loading)
         return;
     const PreviewSubject subject = *std::exchange(m_loading, std::nullopt);
-    const std::optional<std::pair<PreviewSubject, QImage>> before =
-        std::exchange(m_shownBefore, std::nullopt);
+    const std::optional<Shown> before = std::exchange(m_shownBefore, std::nullopt);
     if (!fitted.ok()) {
         // What was shown before the thumbnail, shown again.
         if (before) {
-            if (before->first.isBackground())
-                showBackground(before->first);
-            else
-                showOwn(before->first, before->second);
+            if (before->subject.isBackground()) {
+                showBackground(before->subject);
+            } else {
+                m_framing = before->framing;
+                m_faces = before->faces;
+                showOwn(before->subject, before->picture);
+            }
         }
         emit loadingChanged(false);
         emit pictureRefused(fitted.error);
         return;
     }
+    QImage shown = fitted.image;
+    m_framing.reset();
+    m_faces = fitted.faces;
+    if (!fitted.whole.isNull() && !fitted.crop.isEmpty()) {
+        m_framing = SlideFraming{fitted.whole, fitted.crop};
+        // Read anew for another shape: the part around the centre the person chose.
+        if (m_chosenCentre) {
+            const QSize size = fitted.whole.size();
+            const QPoint topLeft(
+                int(std::lround(m_chosenCentre->x() * size.width() - fitted.crop.width() / 2.0)),
+                int(std::lround(m_chosenCentre->y() * size.height() - fitted.crop.height() / 2.0)));
+            const QRect crop = m_framing->moved(topLeft - fitted.crop.topLeft());
+            if (crop != fitted.crop) {
+                m_framing->crop = crop;
+                shown = fitted.whole.copy(crop);
+            }
+        }
+    }
     // The picture takes its thumbnail's place where the person may have moved it already.
-    if (before && m_controls.picture1.picture().size() == fitted.image.size()) {
-        runUntrapped("showOwnPicture", [&] { m_controls.picture1.setPicture(fitted.image); });
+    if (before && m_controls.picture1.picture().size() == shown.size()) {
+        runUntrapped("showOwnPicture", [&] { m_controls.picture1.setPicture(shown); });
         m_subject = subject;
         emit shownChanged();
     } else {
-        showOwn(subject, fitted.image);
+        showOwn(subject, shown);
     }
     emit loadingChanged(false);
+}
+
+void PreviewPane::chooseCrop(QRect crop)
+{
+    if (!m_framing || m_loading)
+        return;
+    crop = m_framing->moved(crop.topLeft() - m_framing->crop.topLeft());
+    if (crop == m_framing->crop)
+        return;
+    const QImage shown = m_framing->whole.copy(crop);
+    if (shown.isNull())
+        return;
+    m_framing->crop = crop;
+    const QSizeF whole = m_framing->whole.size();
+    m_chosenCentre = QPointF((crop.x() + crop.width() / 2.0) / whole.width(),
+                             (crop.y() + crop.height() / 2.0) / whole.height());
+    // In place: the actual-size view keeps where it was scrolled to.
+    runUntrapped("showOwnPicture", [&] { m_controls.picture1.setPicture(shown); });
+    emit shownChanged();
+}
+
+std::vector<QRectF> PreviewPane::shownFaces() const
+{
+    if (!m_framing)
+        return {};
+    return picture::facesInCrop(m_faces, m_framing->whole.size(), m_framing->crop);
+}
+
+int PreviewPane::shortWidth() const
+{
+    if (m_subject.isBackground() || m_loading)
+        return 0;
+    const int width = m_controls.picture1.picture().width();
+    return width > 0 && width < sharpPixelsAcross(m_shape) ? width : 0;
 }
 
 void PreviewPane::showOwn(const PreviewSubject& subject, const QImage& picture)
@@ -276,14 +343,14 @@ void PreviewPane::setShape(SlideShape shape)
     // longer be read is refused, and the preview keeps what it showed. Until it is read
     // anew, the design is made of what the preview shows.
     if (m_loading) {
-        load(*m_loading);
+        load(*m_loading, true);
         emit shownChanged();
     } else if (m_controls.picture1.picture().isNull()) {
         emit shownChanged();
     } else if (m_subject.isBackground()) {
         showBackground(m_subject);
     } else {
-        load(m_subject);
+        load(m_subject, true);
         emit shownChanged();
     }
 }
@@ -328,6 +395,12 @@ bool PreviewPane::wheel(const QWheelEvent& event)
 void PreviewPane::showDesign(SlideSample title, SlideSample content)
 {
     m_controls.wholeSlide.showSlides(m_shape, std::move(title), std::move(content));
+    showFraming();
+}
+
+void PreviewPane::showFraming()
+{
+    m_controls.wholeSlide.setFraming(m_loading ? std::nullopt : m_framing);
 }
 
 QImage PreviewPane::shownPicture() const

@@ -102,6 +102,18 @@ public:
     // template's design has them.
     void showDesign(SlideSample title, SlideSample content);
 
+    // The part of the person's picture the slides show, chosen by the person: kept for that
+    // picture while it is shown, in the other shape too (around the same centre).
+    void chooseCrop(QRect crop);
+    // The person's picture before its crop, and where the slides' part lies in it; none for
+    // a background or a picture that is still being read.
+    const std::optional<SlideFraming>& framing() const { return m_framing; }
+    // The faces in the shown picture, as shares of it: those the crop keeps, cut to it.
+    std::vector<QRectF> shownFaces() const;
+    // The person's picture has fewer pixels across than a slide of the shape needs to look
+    // sharp (sharpPixelsAcross): the pixels it has; 0 when it has enough.
+    int shortWidth() const;
+
     const PreviewSubject& subject() const { return m_subject; }
     SlideShape shape() const { return m_shape; }
     PreviewView view() const { return m_view; }
@@ -122,14 +134,25 @@ signals:
 
 private:
     void showBackground(const PreviewSubject& subject);
-    // Reads the person's picture on a worker thread, in place of any still being read.
-    void load(const PreviewSubject& subject);
+    // Reads the person's picture on a worker thread, in place of any still being read; read
+    // `again` for another shape, it keeps the part the person chose.
+    void load(const PreviewSubject& subject, bool again = false);
     void stopLoading();
     void thumbnailRead(quint64 generation, const QImage& thumbnail);
     void pictureRead(quint64 generation, const picture::FittedPicture& fitted);
     // Shows the person's picture (or its thumbnail) at the viewport's corner.
     void showOwn(const PreviewSubject& subject, const QImage& picture);
     void applyView();
+    void showFraming();
+
+    // What the preview showed: put back when a picture that took its place is refused.
+    struct Shown
+    {
+        PreviewSubject subject;
+        QImage picture;
+        std::optional<SlideFraming> framing;
+        std::vector<QRectF> faces;
+    };
 
     PreviewControls m_controls;
     PictureStores& m_stores;
@@ -143,7 +166,13 @@ private:
     OwnPictureReaders m_readers;
     // The picture being read, and what was shown before its thumbnail took its place.
     std::optional<PreviewSubject> m_loading;
-    std::optional<std::pair<PreviewSubject, QImage>> m_shownBefore;
+    std::optional<Shown> m_shownBefore;
+    // The person's picture as read: whole, the part shown, and its faces (shares of the
+    // whole); the centre of the part the person chose (shares of the whole), kept while
+    // the picture is read anew for another shape.
+    std::optional<SlideFraming> m_framing;
+    std::vector<QRectF> m_faces;
+    std::optional<QPointF> m_chosenCentre;
     // Each reading's number; a reading that is no longer the latest is dropped, and its
     // decoder stops where it can.
     quint64 m_generation = 0;

@@ -1,7 +1,9 @@
 #include "preview/WholeSlideView.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 namespace vellomark {
@@ -39,11 +41,33 @@ QRectF frameOnSlide(const SlideFrame& frame, const QRect& slide)
             share.width() * slide.width(), share.height() * slide.height()};
 }
 
+QRect SlideFraming::moved(QPoint by) const
+{
+    const QRect area = whole.rect();
+    QRect result = crop.translated(by);
+    result.moveLeft(std::clamp(result.left(), area.left(), area.right() + 1 - result.width()));
+    result.moveTop(std::clamp(result.top(), area.top(), area.bottom() + 1 - result.height()));
+    return result;
+}
+
 WholeSlideView::WholeSlideView(QWidget* parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void WholeSlideView::setFraming(std::optional<SlideFraming> framing)
+{
+    if (framing && (framing->whole.isNull() || framing->crop.isEmpty() ||
+                    framing->crop == framing->whole.rect()))
+        framing.reset();
+    if (m_drag)
+        endDrag();
+    m_framing = std::move(framing);
+    setToolTip(m_framing ? QStringLiteral("Drag the picture on the title slide to choose the part "
+                                          "of it that the slides show")
+                         : QString());
+    update();
 }
 
 void WholeSlideView::showSlides(SlideShape shape, SlideSample title, SlideSample content)
@@ -90,19 +114,103 @@ void WholeSlideView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     // A grey surround shows where the slides end, whatever their pictures.
     painter.fillRect(rect(), QColor(0xd9, 0xdc, 0xe0));
-    drawSlide(painter, slideRect(), m_title);
     if (!m_content.picture.isNull())
         drawSlide(painter, contentSlideRect(), m_content);
+    if (m_drag && m_framing)
+        drawDragged(painter, slideRect());
+    else
+        drawSlide(painter, slideRect(), m_title);
 }
 
-void WholeSlideView::drawSlide(QPainter& painter, const QRect& slide,
-                               const SlideSample& sample) const
+// While the picture is dragged: all of it, faint beyond the slide and whole within it, under
+// the title slide's frames and text.
+void WholeSlideView::drawDragged(QPainter& painter, const QRect& slide) const
+{
+    const QPoint origin =
+        slide.topLeft() - QPoint(int(std::lround(m_framing->crop.left() * m_drag->scale)),
+                                 int(std::lround(m_framing->crop.top() * m_drag->scale)));
+    painter.save();
+    painter.setOpacity(0.45);
+    painter.drawImage(origin, m_drag->shownWhole);
+    painter.restore();
+    const QImage part = m_drag->shownWhole.copy(QRect(slide.topLeft() - origin, slide.size()));
+    drawSlide(painter, slide, m_title, &part);
+}
+
+void WholeSlideView::mousePressEvent(QMouseEvent* event)
+{
+    const QRect slide = slideRect();
+    if (!m_framing || event->button() != Qt::LeftButton ||
+        !slide.contains(event->position().toPoint())) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    Drag drag;
+    drag.start = event->position().toPoint();
+    drag.cropAtStart = m_framing->crop;
+    drag.scale = double(slide.width()) / m_framing->crop.width();
+    drag.shownWhole =
+        m_framing->whole.scaled(QSize(int(std::lround(m_framing->whole.width() * drag.scale)),
+                                      int(std::lround(m_framing->whole.height() * drag.scale))),
+                                Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (testAttribute(Qt::WA_SetCursor))
+        drag.cursorBefore = cursor();
+    m_drag = std::move(drag);
+    setCursor(Qt::ClosedHandCursor);
+    update();
+    event->accept();
+}
+
+void WholeSlideView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_drag || !m_framing) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    // The picture follows the pointer: the slide's part of it moves the other way.
+    const QPoint moved = event->position().toPoint() - m_drag->start;
+    SlideFraming started = *m_framing;
+    started.crop = m_drag->cropAtStart;
+    const QRect crop = started.moved(QPoint(-int(std::lround(moved.x() / m_drag->scale)),
+                                            -int(std::lround(moved.y() / m_drag->scale))));
+    if (crop != m_framing->crop) {
+        m_framing->crop = crop;
+        update();
+    }
+    event->accept();
+}
+
+void WholeSlideView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_drag || event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const bool moved = m_framing && m_framing->crop != m_drag->cropAtStart;
+    endDrag();
+    event->accept();
+    if (moved)
+        emit cropChosen(m_framing->crop);
+}
+
+void WholeSlideView::endDrag()
+{
+    if (m_drag->cursorBefore)
+        setCursor(*m_drag->cursorBefore);
+    else
+        unsetCursor();
+    m_drag.reset();
+    update();
+}
+
+void WholeSlideView::drawSlide(QPainter& painter, const QRect& slide, const SlideSample& sample,
+                               const QImage* picture) const
 {
     if (slide.isEmpty())
         return;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(slide, sample.picture);
+    painter.drawImage(slide, picture ? *picture : sample.picture);
 
     // The placeholders, faint enough to leave the picture in charge.
     painter.setRenderHint(QPainter::Antialiasing);

@@ -3,15 +3,17 @@
 #include "core/SlideShape.h"
 
 #include <QColor>
+#include <QCursor>
 #include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
-
-class QPainter;
+#include <optional>
 #include <utility>
 #include <vector>
+
+class QPainter;
 
 namespace vellomark {
 
@@ -54,16 +56,33 @@ struct SlideSample
     std::vector<SampleText> texts;
 };
 
+// A picture larger than the slide in one direction, and the part of it the slide shows.
+struct SlideFraming
+{
+    QImage whole;
+    QRect crop; // in the whole picture's pixels, of the slide's proportions
+
+    // The crop of the same size moved by `by` pixels of the whole picture, kept inside it.
+    QRect moved(QPoint by) const;
+};
+
 // The preview's whole-slide view: the template's title slide, and beside it a content slide
 // when it is given one, each scaled to fit the viewport, with its placeholders' frames drawn
 // faintly where the template has them and their sample text as the template will show it.
-// It takes no input: nothing is scrolled or dragged here.
+// Where the picture reaches beyond the slide, the person drags it on the title slide to
+// choose the part the slides show: while it is dragged, the rest of the picture shows
+// faintly around the slide, and when it is let go the view tells the part chosen.
 class WholeSlideView final : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit WholeSlideView(QWidget* parent = nullptr);
+
+    // The whole picture and the part of it the slides show; none where the picture is all
+    // shown (a background, a picture of the slide's proportions) and nothing is dragged.
+    void setFraming(std::optional<SlideFraming> framing);
+    const std::optional<SlideFraming>& framing() const { return m_framing; }
 
     // The title slide and the content slide of the shape; a content slide without a
     // picture leaves the title slide alone in the view.
@@ -80,15 +99,37 @@ public:
     const SlideSample& contentSlide() const { return m_content; }
     QRect contentSlideRect() const;
 
+signals:
+    // The person let go of the picture, the slide showing `crop` of it (the framing's
+    // whole picture's pixels).
+    void cropChosen(QRect crop);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void drawSlide(QPainter& painter, const QRect& rect, const SlideSample& slide) const;
+    struct Drag
+    {
+        QPoint start;       // where the button went down, in the view
+        QRect cropAtStart;  // the whole picture's pixels
+        double scale = 1.0; // view pixels a pixel of the whole picture
+        QImage shownWhole;  // the whole picture at that scale
+        std::optional<QCursor> cursorBefore;
+    };
+
+    void drawSlide(QPainter& painter, const QRect& rect, const SlideSample& slide,
+                   const QImage* picture = nullptr) const;
+    void drawDragged(QPainter& painter, const QRect& slide) const;
+    void endDrag();
 
     SlideShape m_shape = kDefaultSlideShape;
     SlideSample m_title;
     SlideSample m_content;
+    std::optional<SlideFraming> m_framing;
+    std::optional<Drag> m_drag;
 };
 
 } // namespace vellomark

@@ -6,16 +6,21 @@
 namespace vellomark {
 
 std::shared_ptr<const TemplateDesign> designTemplate(const QImage& picture, SlideShape shape,
-                                                     bool coloursFromPicture)
+                                                     bool coloursFromPicture,
+                                                     std::vector<QRectF> faces)
 {
     auto design = std::make_shared<TemplateDesign>();
     design->picture = picture::cropToProportions(picture, slidePixels(shape));
     design->shape = shape;
+    // Faces are told of a picture already in the slides' proportions: another picture's
+    // crop would move them.
+    if (design->picture.size() == picture.size())
+        design->faces = std::move(faces);
     design->coloursFromPicture = coloursFromPicture;
     if (!coloursFromPicture)
         return design;
     try {
-        design->theme = theme::deriveTemplateTheme(design->picture, shape);
+        design->theme = theme::deriveTemplateTheme(design->picture, shape, {design->faces});
         design->look = lookOf(*design->theme);
         design->contentPicture = theme::contentBackdrop(design->picture, *design->theme);
     } catch (const std::exception& e) {

@@ -5,9 +5,11 @@
 #include "theme/TemplateTheme.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vellomark {
 
@@ -19,6 +21,7 @@ struct TemplateDesign
 {
     QImage picture; // in the slides' proportions
     SlideShape shape = kDefaultSlideShape;
+    std::vector<QRectF> faces; // in the picture, shares of it
     bool coloursFromPicture = false;
     // With colours from the picture: the design, its look and the layouts' calm rendering of
     // the picture (null when they show the picture as it is), or why there is none (told at
@@ -30,8 +33,10 @@ struct TemplateDesign
 };
 
 // The design of a template of `picture` (cropped around its centre where its proportions
-// are not the slides'; a 5:4 picture on 4:3 slides, never stretched).
+// are not the slides'; a 5:4 picture on 4:3 slides, never stretched), with the `faces` in
+// it (shares of it): the design keeps its text off them.
 std::shared_ptr<const TemplateDesign> designTemplate(const QImage& picture, SlideShape shape,
-                                                     bool coloursFromPicture);
+                                                     bool coloursFromPicture,
+                                                     std::vector<QRectF> faces = {});
 
 } // namespace vellomark

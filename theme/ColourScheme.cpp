@@ -211,7 +211,7 @@ std::array<QRgb, 6> chooseAccents(const std::vector<PaletteColour>& palette, boo
     const auto accepted = [&](QRgb colour) {
         const double luminance = relativeLuminance(colour);
         const bool onSide = darker ? luminance < boundLuminance : luminance > boundLuminance;
-        return onSide && contrastRatio(luminance, boundLuminance) >= accentContrast;
+        return onSide && contrastRatio(luminance, boundLuminance) >= accentContrastAimed;
     };
 
     std::array<QRgb, 6> accents{};

@@ -45,8 +45,11 @@ inline constexpr double greyChroma = 0.03;
 // Accents closer in hue than this (degrees) would read as one colour in a chart.
 inline constexpr double accentHueGap = 35.0;
 
-// Accents reach this contrast ratio against the picture's mean colour.
+// Accents reach this contrast ratio against what they sit on, and aim a little above it: a
+// colour rounded to 8 bits, and the picture under it resampled when a slide is shown, take a
+// few hundredths off the ratio.
 inline constexpr double accentContrast = 3.0;
+inline constexpr double accentContrastAimed = 3.15;
 
 // The picture's tint: the hue of its most used colourful colour, stronger the more of the
 // picture it covers and the more colourful it is; nothing for a grey picture.

@@ -17,6 +17,8 @@ constexpr QRgb white = qRgb(255, 255, 255);
 
 // The title block's places, best first: the lower third, the middle, the upper third.
 constexpr std::array<double, 3> kTitleBlockTops{0.60, 0.40, 0.12};
+// Below faces that reach into the lower third, the block as low as the footers let it go.
+constexpr double kLowTitleBlockTop = 0.68;
 // Beside a face, the title block takes this share of the slide from its far edge.
 constexpr double kSideBlock = 0.56;
 // A panel reaches this far beyond the title block, across and down.
@@ -182,13 +184,15 @@ struct TitleChoice
 };
 
 // The places the title block may take, best first: across the slide in its lower third, its
-// middle, its upper third; then, beside faces, on the side of the slide away from them.
+// middle, its upper third; with faces, lower still, then on the side of the slide away from
+// them.
 std::vector<TitleBlock> titleBlockPlaces(const PictureSubject& subject)
 {
     std::vector<TitleBlock> places;
     for (const double top : kTitleBlockTops)
         places.push_back(titleBlockAt(top));
     if (!subject.faces.empty()) {
+        places.push_back(titleBlockAt(kLowTitleBlockTop));
         double centre = 0;
         for (const QRectF& face : subject.faces)
             centre += face.center().x() / double(subject.faces.size());
@@ -251,7 +255,7 @@ TitleChoice chooseTitleBlock(const QImage& measured, const PictureSubject& subje
     return withPanel(*least, opacity.value_or(1.0));
 }
 
-// The body frames of the content layout, to measure the backdrop under them.
+// The title and body frames of the content layout, to measure the backdrop under them.
 struct ContentFrames
 {
     QRectF title;
@@ -269,6 +273,13 @@ ContentFrames contentFrames(const TextColumn& column)
             frames.body = placeholder.frame;
     }
     return frames;
+}
+
+// Whether a face lies under the content layouts' text, in the column.
+bool facesUnderText(const PictureSubject& subject, const TextColumn& column)
+{
+    const ContentFrames frames = contentFrames(column);
+    return overlapsAny(frames.title, subject.faces) || overlapsAny(frames.body, subject.faces);
 }
 
 // Linear light to sRGB by table, for the scrim's many pixels.
@@ -440,7 +451,7 @@ TemplateTheme deriveTemplateTheme(const QImage& slidePicture, SlideShape shape,
     const bool readableBare =
         measured.isNull() || (Backdrop::of(measured, whole.title).readable(probe) &&
                               Backdrop::of(measured, whole.body).readable(probe));
-    if (calm && readableBare) {
+    if (calm && readableBare && !facesUnderText(subject, {})) {
         theme.treatment = Treatment::AsIs;
     } else if (shape == SlideShape::Widescreen) {
         // Beside the subject: the picture stays whole on its side of the slide.
@@ -449,6 +460,14 @@ TemplateTheme deriveTemplateTheme(const QImage& slidePicture, SlideShape shape,
         const double columnWidth = 1.0 - kStripShare;
         theme.column = subjectSide == Half::Right ? TextColumn{0.0, columnWidth}
                                                   : TextColumn{kStripShare, 1.0};
+        // Faces on both sides leave no strip that keeps them: the text on the solid colour
+        // across the slide, the picture kept for the title slide.
+        if (facesUnderText(subject, theme.column))
+            theme.column = {};
+    } else if (facesUnderText(subject, {})) {
+        // A 4:3 slide needs its whole width for a line of body text: where it would go over
+        // a face, the text goes on the solid colour, the picture kept for the title slide.
+        theme.treatment = Treatment::Split;
     } else {
         theme.treatment = Treatment::Scrim;
     }

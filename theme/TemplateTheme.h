@@ -32,7 +32,8 @@ enum class Treatment
 {
     AsIs,  // the picture itself: it is calm under the text already
     Scrim, // blurred, darkened or lightened under the text column, fading into the picture
-    Split  // a strip of the picture beside the column, the text on a solid colour
+    Split  // a strip of the picture beside the column, the text on a solid colour; the solid
+           // colour across the slide where any text of the column would go over a face
 };
 
 // A rounded rectangle behind the title slide's title and subtitle, where the picture alone
@@ -69,7 +70,7 @@ struct PictureSubject
 };
 
 // A strip of the picture takes this share of a 16:9 slide's width beside the text column;
-// 4:3 slides need their whole width for a line of body text.
+// 4:3 slides need their whole width for a line of body text, and have no strip.
 inline constexpr double kStripShare = 0.30;
 // A scrim fades into the untouched picture over this share of the slide's width.
 inline constexpr double kScrimFade = 0.08;

@@ -169,7 +169,7 @@ PlaceholderText textOf(PlaceholderRole role, DesignedLayout layout, const SlideL
         // The title slide's title may be larger than the others, which the master's style sets.
         if (layout == DesignedLayout::Title && type.titleSlidePoints != type.titlePoints)
             return {u"Click to edit Master title style"_s, {}, hundredths(type.titleSlidePoints)};
-        return {u"Click to edit Master title style"_s};
+        return {u"Click to edit Master title style"_s, {}};
     case PlaceholderRole::Subtitle:
         return {u"Click to edit Master subtitle style"_s,
                 type.leftAlignedTitles ? u"l"_s : u"ctr"_s, hundredths(type.subtitlePoints), false,
@@ -189,7 +189,7 @@ PlaceholderText textOf(PlaceholderRole role, DesignedLayout layout, const SlideL
     case PlaceholderRole::Caption:
         return {u"Click to edit Master text styles"_s, {}, 1600, false, false};
     case PlaceholderRole::Content:
-        return {u"Click to edit Master text styles"_s};
+        return {u"Click to edit Master text styles"_s, {}};
     case PlaceholderRole::Picture:
         return {u"Click icon to add picture"_s, {}, 0, false, false};
     case PlaceholderRole::Date:

@@ -599,8 +599,9 @@ private slots:
     }
 
     // The words beside the label stand on the line "Preview" stands on: the name of the
-    // person's picture, the buttons' texts and the check box's. Measured in what the window
-    // draws, by the lowest row of ink of words without descenders.
+    // person's picture, the warning that it is small, the buttons' texts and the check box's.
+    // Measured in what the window draws, by the lowest row of ink of words without
+    // descenders.
     void slideControlsStandOnTheLabelsLine()
     {
         Fixture f;
@@ -611,7 +612,7 @@ private slots:
         QVERIFY(f.readPicture(
             [&] { form.pastePicture(quarters(QSize(900, 600)), QStringLiteral("Sunset")); }));
         QCoreApplication::processEvents();
-        const QImage drawn = form.grab().toImage();
+        QImage drawn = form.grab().toImage();
         // The lowest row with ink in `area` (in the window's pixels), or -1.
         const auto lowestInk = [&](const QRect& area) {
             for (int y = area.bottom(); y >= area.top(); --y) {
@@ -635,7 +636,23 @@ private slots:
         const int line = lowestInk(inForm(controls(form).Label1, controls(form).Label1->rect()));
         QVERIFY(line > 0);
 
+        // "On" of "Only 800 px".
+        auto* small = namedControl<QLabel>(form, "PictureTooSmall");
+        QVERIFY(!small->isHidden());
+        QCOMPARE(
+            lowestInk(inForm(
+                small, QRect(0, 0, small->fontMetrics().horizontalAdvance(QStringLiteral("On")),
+                             small->height()))),
+            line);
+
+        // A picture large enough for the slide leaves the name all the room.
+        QVERIFY(f.readPicture(
+            [&] { form.pastePicture(quarters(QSize(1200, 900)), QStringLiteral("Sunset")); }));
+        QCoreApplication::processEvents();
+        QVERIFY(small->isHidden());
+        drawn = form.grab().toImage();
         auto* name = namedControl<QLabel>(form, "PictureName");
+        QCOMPARE(name->text(), QStringLiteral("Sunset"));
         QCOMPARE(lowestInk(inForm(name, name->rect())), line);
         for (const char* button : {"StandardSlides", "WidescreenSlides", "OwnPicture"}) {
             auto* control = namedControl<QToolButton>(form, button);
@@ -988,7 +1005,8 @@ private slots:
         f.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
         const QString longName = QStringLiteral("IMG_20241224_153012_holiday_by_the_sea.png");
-        const QString longFile = f.pictureFile(longName, encoded(quarters(QSize(64, 36)), "PNG"));
+        const QString longFile =
+            f.pictureFile(longName, encoded(quarters(QSize(1280, 720)), "PNG"));
         QVERIFY(f.openPicture(longFile));
         QCOMPARE(name->fullText(), longName);
         QCOMPARE(name->toolTip(), QDir::toNativeSeparators(longFile));
@@ -1005,6 +1023,32 @@ private slots:
         QVERIFY(name->isHidden());
         QVERIFY(f.refusals.isEmpty());
         QVERIFY(f.reporter.reports.isEmpty());
+    }
+
+    // A picture with fewer pixels across than the slide needs to look sharp is told beside
+    // its name, for the shape the slides have: 1000 pixels do for 4:3, not for 16:9.
+    void smallPictureIsToldBesideItsName()
+    {
+        Fixture f;
+        f.form->Form_Load();
+        auto* small = namedControl<QLabel>(*f.form, "PictureTooSmall");
+        QVERIFY(small->isHidden());
+        QVERIFY(f.openPicture(f.pictureFile(QStringLiteral("small.png"),
+                                            encoded(quarters(QSize(1000, 750)), "PNG"))));
+        QVERIFY(small->isHidden());
+
+        QVERIFY(f.readPicture(
+            [&] { namedControl<QToolButton>(*f.form, "WidescreenSlides")->click(); }));
+        QVERIFY(!small->isHidden());
+        QCOMPARE(small->text(), QStringLiteral("Only 1000 px"));
+        QCOMPARE(small->toolTip(),
+                 QStringLiteral("The slides show 1000 pixels of the picture across; a 16:9 slide "
+                                "needs 1280 to look sharp when it is shown large."));
+
+        const Form1Controls c = controls(*f.form);
+        c.ListView1->setCurrentItem(c.ListView1->topLevelItem(2));
+        emit c.ListView1->itemClicked(c.ListView1->topLevelItem(2), 0);
+        QVERIFY(small->isHidden());
     }
 
     // What cannot be shown is told once, naming the file, and the preview keeps what it

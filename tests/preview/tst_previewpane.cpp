@@ -266,6 +266,74 @@ private slots:
         QCOMPARE(f.box->picture().size(), SlowDecoder::pictureSize(SlideShape::Widescreen));
         QVERIFY(f.refusals.isEmpty());
     }
+
+    // The part of the picture the person chose is what the preview and the template show,
+    // its faces with it; read anew for the other shape, the part keeps its centre; another
+    // picture starts from its own subject again.
+    void personsCropIsKeptWhileThePictureIsShown()
+    {
+        // Wider than either shape: 2400 x 900, each column's red its x / 10, a face at the
+        // far left; the reader keeps the centre.
+        QImage whole(2400, 900, QImage::Format_RGB32);
+        for (int x = 0; x < whole.width(); ++x) {
+            for (int y = 0; y < whole.height(); ++y)
+                whole.setPixel(x, y, qRgb(x / 10, 40, 40));
+        }
+        OwnPictureReaders readers;
+        readers.thumbnail = [](const PreviewSubject&, SlideShape) {
+            return QImage();
+        };
+        readers.picture = [whole](const PreviewSubject&, SlideShape shape,
+                                  const std::function<bool()>&) {
+            const QSize size =
+                shape == SlideShape::Widescreen ? QSize(1600, 900) : QSize(1200, 900);
+            picture::FittedPicture fitted;
+            fitted.whole = whole;
+            fitted.crop = QRect(QPoint((whole.width() - size.width()) / 2, 0), size);
+            fitted.image = whole.copy(fitted.crop);
+            fitted.faces = {QRectF(0.0, 0.2, 0.05, 0.2)};
+            return fitted;
+        };
+        PaneFixture f;
+        f.pane->setOwnPictureReaders(readers);
+        const auto redAt = [&](int x) {
+            return qRed(f.box->picture().pixel(x, 10));
+        };
+
+        f.pane->openPicture(u"/pictures/wide.jpg"_s);
+        QTRY_VERIFY(!f.pane->isLoading());
+        QCOMPARE(f.pane->framing()->crop, QRect(600, 0, 1200, 900));
+        QCOMPARE(redAt(0), 60);
+        QVERIFY(f.pane->shownFaces().empty()); // the face is left out
+
+        f.pane->chooseCrop(QRect(60, 0, 1200, 900));
+        QCOMPARE(redAt(0), 6);
+        QCOMPARE(f.pane->shownPicture().size(), QSize(1200, 900));
+        QCOMPARE(f.pane->shownFaces().size(), std::size_t(1));
+        QCOMPARE(f.pane->shownFaces().front(), QRectF(0.0, 0.2, 60.0 / 1200, 0.2));
+        // Beyond the picture's edge: no further than its edge.
+        f.pane->chooseCrop(QRect(-500, 0, 1200, 900));
+        QCOMPARE(f.pane->framing()->crop, QRect(0, 0, 1200, 900));
+
+        // 16:9 around the same centre (x 600), as near as the picture allows.
+        f.pane->setShape(SlideShape::Widescreen);
+        QTRY_VERIFY(!f.pane->isLoading());
+        QCOMPARE(f.pane->framing()->crop, QRect(0, 0, 1600, 900));
+        f.pane->chooseCrop(QRect(700, 0, 1600, 900));
+        f.pane->setShape(SlideShape::Standard);
+        QTRY_VERIFY(!f.pane->isLoading());
+        QCOMPARE(f.pane->framing()->crop, QRect(900, 0, 1200, 900)); // centre 1500
+
+        // Another picture: its own crop.
+        f.pane->openPicture(u"/pictures/other.jpg"_s);
+        QTRY_VERIFY(!f.pane->isLoading());
+        QCOMPARE(f.pane->framing()->crop, QRect(600, 0, 1200, 900));
+        // A background has nothing to move.
+        f.pane->ListView1_ItemClick(ChosenRow(3));
+        QVERIFY(!f.pane->framing());
+        QVERIFY(f.pane->shownFaces().empty());
+        QVERIFY(f.refusals.isEmpty());
+    }
 };
 
 QTEST_MAIN(PreviewPaneTest)

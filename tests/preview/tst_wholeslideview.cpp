@@ -4,6 +4,7 @@
 #include "preview/WholeSlideView.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace vellomark;
@@ -117,6 +118,90 @@ private slots:
             for (int x = panel.left(); x <= panel.right(); ++x)
                 blue += drawn.pixelColor(x, y).blue() > 150 && drawn.pixelColor(x, y).red() < 60;
         QVERIFY(blue > 50);
+    }
+
+    // The part of a larger picture moved by some pixels stays the same size, inside it.
+    void slidesPartMovesInsideThePicture_data()
+    {
+        QTest::addColumn<QRect>("crop");
+        QTest::addColumn<QPoint>("by");
+        QTest::addColumn<QRect>("moved");
+        const QRect centred(200, 0, 1200, 900); // of 1600 x 900
+        QTest::newRow("left") << centred << QPoint(-50, 0) << QRect(150, 0, 1200, 900);
+        QTest::newRow("to the left edge") << centred << QPoint(-200, 0) << QRect(0, 0, 1200, 900);
+        QTest::newRow("beyond the left edge")
+            << centred << QPoint(-900, 0) << QRect(0, 0, 1200, 900);
+        QTest::newRow("beyond the right edge")
+            << centred << QPoint(5000, 0) << QRect(400, 0, 1200, 900);
+        QTest::newRow("up and down do nothing") << centred << QPoint(0, 70) << centred;
+        QTest::newRow("diagonally") << centred << QPoint(30, -30) << QRect(230, 0, 1200, 900);
+    }
+
+    void slidesPartMovesInsideThePicture()
+    {
+        QFETCH(QRect, crop);
+        QFETCH(QPoint, by);
+        QFETCH(QRect, moved);
+        QImage whole(1600, 900, QImage::Format_RGB32);
+        QCOMPARE((SlideFraming{whole, crop}.moved(by)), moved);
+    }
+
+    // Dragged on the title slide, the picture follows the pointer, the rest of it showing
+    // faintly around the slide, and where it is let go is the part chosen; a press beside
+    // the slide, or on a picture that is all shown, moves nothing.
+    void draggingChoosesTheSlidesPart()
+    {
+        WholeSlideView view;
+        view.resize(501, 367);
+        // Each column of the picture in its own colour: red for x, 0 to 1599 over two channels.
+        QImage whole(1600, 900, QImage::Format_RGB32);
+        for (int x = 0; x < whole.width(); ++x) {
+            for (int y = 0; y < whole.height(); ++y)
+                whole.setPixel(x, y, qRgb(x % 256, x / 256 * 30, 90));
+        }
+        const QRect centred(200, 0, 1200, 900);
+        view.showSlide(whole.copy(centred), SlideShape::Standard);
+        view.setFraming(SlideFraming{whole, centred});
+        QSignalSpy chosen(&view, &WholeSlideView::cropChosen);
+        const QRect slide = view.slideRect();
+        const double scale = slide.width() / 1200.0;
+
+        // Beside the slide: nothing.
+        QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(2, slide.center().y()));
+        QTest::mouseMove(&view, QPoint(200, slide.center().y()));
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(200, slide.center().y()));
+        QCOMPARE(chosen.size(), 0);
+
+        // 40 view pixels to the right: the part moves 40 / scale picture pixels left.
+        const QPoint start = slide.center();
+        QTest::mousePress(&view, Qt::LeftButton, {}, start);
+        QTest::mouseMove(&view, start + QPoint(40, 0));
+        const int left = 200 - int(std::lround(40 / scale));
+        QCOMPARE(view.framing()->crop, QRect(left, 0, 1200, 900));
+        // The picture beyond the slide shows, faint over the grey.
+        const QImage drawn = view.grab().toImage();
+        const QColor surround(0xd9, 0xdc, 0xe0);
+        QVERIFY(drawn.pixelColor(slide.left() - 2, slide.center().y()) != surround);
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, start + QPoint(40, 0));
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.first().first().toRect(), QRect(left, 0, 1200, 900));
+        QCOMPARE(view.grab().toImage().pixelColor(slide.left() - 2, slide.center().y()), surround);
+
+        // Far to the left: no further than the picture's right edge.
+        view.setFraming(SlideFraming{whole, centred});
+        QTest::mousePress(&view, Qt::LeftButton, {}, start);
+        QTest::mouseMove(&view, start - QPoint(400, 0));
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, start - QPoint(400, 0));
+        QCOMPARE(chosen.size(), 2);
+        QCOMPARE(chosen.last().first().toRect(), QRect(400, 0, 1200, 900));
+
+        // A picture the slide shows all of has nothing to drag.
+        view.setFraming(SlideFraming{whole.copy(centred), QRect(0, 0, 1200, 900)});
+        QVERIFY(!view.framing());
+        QTest::mousePress(&view, Qt::LeftButton, {}, start);
+        QTest::mouseMove(&view, start + QPoint(40, 0));
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, start + QPoint(40, 0));
+        QCOMPARE(chosen.size(), 2);
     }
 };
 

@@ -355,6 +355,48 @@ private slots:
         QCOMPARE(name(split.pixel(inColumn, 360)), name(theme.background));
     }
 
+    // No text of the content layouts goes over a face: where a 4:3 slide's text would, or a
+    // 16:9 slide's wherever its column goes, the text is on the solid colour across the slide;
+    // a calm picture keeps no face under its text either. The title block stays clear too.
+    void noTextOverAFace_data()
+    {
+        QTest::addColumn<QImage>("picture");
+        QTest::addColumn<SlideShape>("shape");
+        QTest::addColumn<std::vector<QRectF>>("faces");
+        const QImage calm = blueGradient();
+        QTest::newRow("4:3, a face in the middle")
+            << portrait(0.5, 1440, 1080) << SlideShape::Standard
+            << std::vector<QRectF>{faceOf(0.5)};
+        QTest::newRow("4:3, a face at the side")
+            << portrait(0.85, 1440, 1080) << SlideShape::Standard
+            << std::vector<QRectF>{faceOf(0.85)};
+        QTest::newRow("16:9, faces on both sides") << portrait(0.2) << SlideShape::Widescreen
+                                                   << std::vector<QRectF>{faceOf(0.2), faceOf(0.8)};
+        QTest::newRow("calm 4:3, a small face under the body")
+            << calm << SlideShape::Standard << std::vector<QRectF>{QRectF(0.45, 0.5, 0.06, 0.08)};
+    }
+
+    void noTextOverAFace()
+    {
+        QFETCH(QImage, picture);
+        QFETCH(SlideShape, shape);
+        QFETCH(std::vector<QRectF>, faces);
+        const TemplateTheme theme = deriveTemplateTheme(picture, shape, {faces});
+        QCOMPARE(theme.treatment, Treatment::Split);
+        QVERIFY(theme.column.isWholeSlide());
+        // The content layouts' backdrop: the solid colour everywhere.
+        const QImage solid = contentBackdrop(picture, theme);
+        for (const QPoint at : {QPoint(10, 10), QPoint(solid.width() / 2, solid.height() / 2),
+                                QPoint(solid.width() - 10, solid.height() - 10)})
+            QCOMPARE(name(solid.pixel(at)), name(theme.background));
+        for (const QRectF& face : faces) {
+            QVERIFY(!theme.titleBlock.bounds().intersects(face));
+            if (theme.titlePanel)
+                QVERIFY(!theme.titlePanel->rect.intersects(face));
+        }
+        checkRules(picture, shape, theme);
+    }
+
     // Both shapes of one picture come out on the same side.
     void bothShapesOnOneSide_data()
     {
