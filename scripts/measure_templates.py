@@ -799,7 +799,12 @@ def measure_template(job):
                     f.write(template.package.parts[part])
                     f.flush()
                     shown = load_rgb(f.name, 1600)
-                crop, match = locate_crop(source, shown)
+                # A solid colour (the text's backdrop where the picture would put a face
+                # under it) shows nothing of the picture: no face is carried onto it.
+                if float(np.std(shown)) < 1.0:
+                    crop, match = (0.0, 0.0, float(source.shape[1]), float(source.shape[0])), 0.0
+                else:
+                    crop, match = locate_crop(source, shown)
                 picture_faces[part] = {"crop": [round(v, 1) for v in crop], "match": match,
                                        "faces": source_faces}
     typed_pages, plain_pages = job["typed_pages"], job["plain_pages"]

@@ -1,5 +1,7 @@
 #include "theme/DesignedLayouts.h"
 
+#include <algorithm>
+
 namespace vellomark::theme {
 
 namespace {
@@ -88,9 +90,10 @@ bool showsContentBackdrop(DesignedLayout layout)
     return layout != DesignedLayout::Title && layout != DesignedLayout::Blank;
 }
 
-TitleBlock titleBlockAt(double top, double left, double right)
+TitleBlock titleBlockAt(double top, double left, double right, int titleLines)
 {
-    const double titleBottom = top + kBlockTitleHeight;
+    // A line of 44-point title is 0.09 of the slide's height, its frame's insets the rest.
+    const double titleBottom = top + kBlockTitleHeight + 0.09 * (std::max(titleLines, 1) - 1);
     const double subtitleTop = titleBottom + kBlockGap;
     return {between(left, top, right, titleBottom),
             between(left, subtitleTop, right, subtitleTop + kBlockSubtitleHeight)};

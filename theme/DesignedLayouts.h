@@ -98,10 +98,11 @@ struct TitleBlock
 inline constexpr double kSlideMargin = 0.07;
 inline constexpr double kColumnMargin = 0.045;
 
-// The title block whose title starts at `top` (a share of the slide's height): one line of
-// title over one line of subtitle, across the slide between its margins, or between `left`
-// and `right`.
-TitleBlock titleBlockAt(double top, double left = kSlideMargin, double right = 1.0 - kSlideMargin);
+// The title block whose title starts at `top` (a share of the slide's height): `titleLines`
+// lines of title over one line of subtitle, across the slide between its margins, or
+// between `left` and `right`.
+TitleBlock titleBlockAt(double top, double left = kSlideMargin, double right = 1.0 - kSlideMargin,
+                        int titleLines = 1);
 
 // Where the placeholders of the layout sit, the title slide's in the block, the others' in
 // the column; date, footer and slide number on every layout.

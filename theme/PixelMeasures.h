@@ -17,6 +17,10 @@ namespace vellomark::theme {
 inline constexpr int kMeasuredWidth = 1280;
 inline constexpr double kTextContrast = 4.5;
 inline constexpr double kReadableShare = 0.90;
+// What the design aims at: an application's rendering of the slide resamples its picture and
+// smooths its letters otherwise than the measured picture does, which moves the share by a
+// few hundredths.
+inline constexpr double kAimedReadableShare = 0.93;
 inline constexpr double kBusySigma = 8.0;
 inline constexpr double kCalmBusyness = 2.0;
 
@@ -39,7 +43,8 @@ public:
     // The share 0..1 of the pixels against which text of the colour reaches 4.5:1; 1 when
     // there are none.
     double readableShare(QRgb text) const;
-    bool readable(QRgb text) const { return readableShare(text) >= kReadableShare; }
+    // Whether text of the colour reads here with the design's margin (kAimedReadableShare).
+    bool readable(QRgb text) const { return readableShare(text) >= kAimedReadableShare; }
     // The luminance below which the share of the pixels lies (0..1).
     double percentile(double share) const;
 

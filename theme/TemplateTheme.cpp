@@ -19,7 +19,9 @@ constexpr QRgb white = qRgb(255, 255, 255);
 constexpr std::array<double, 3> kTitleBlockTops{0.60, 0.40, 0.12};
 // Below faces that reach into the lower third, the block as low as the footers let it go.
 constexpr double kLowTitleBlockTop = 0.68;
-// Beside a face, the title block takes this share of the slide from its far edge.
+// Beside a face, the title block takes this share of the slide from its far edge, its title
+// two lines tall, at these places.
+constexpr std::array<double, 3> kSideTitleBlockTops{0.52, 0.32, 0.10};
 constexpr double kSideBlock = 0.56;
 // A panel reaches this far beyond the title block, across and down.
 constexpr double kPanelPadX = 0.02;
@@ -91,8 +93,6 @@ QRgb chooseBodyColour(TextSide side, const std::optional<Tint>& tint,
                          [&](QRgb colour) { return readableOnAll(colour, backdrops); });
 }
 
-// The title's colour: the most colourful deep (or, for light text, pale) colour of the
-// picture's hue that reads on every backdrop; the body's near-neutral where none does.
 // The title's colour: the most colourful deep (or, for light text, pale) colour of the
 // picture's hue that reads on every backdrop it must, and where it can also on one of the
 // title slide's places, so that the title slide needs no panel; the body's near-neutral
@@ -183,23 +183,31 @@ struct TitleChoice
     std::optional<TitlePanel> panel;
 };
 
-// The places the title block may take, best first: across the slide in its lower third, its
-// middle, its upper third; with faces, lower still, then on the side of the slide away from
-// them.
-std::vector<TitleBlock> titleBlockPlaces(const PictureSubject& subject)
+// The places the title block may take, best first, in two tiers: across the slide in its
+// lower third, its middle, its upper third, and with faces lower still; then, only where
+// faces leave none of those free, on the side of the slide away from them (narrower, so
+// that a long title takes two lines there).
+struct TitleBlockPlaces
 {
-    std::vector<TitleBlock> places;
+    std::vector<TitleBlock> across;
+    std::vector<TitleBlock> beside;
+};
+
+TitleBlockPlaces titleBlockPlaces(const PictureSubject& subject)
+{
+    TitleBlockPlaces places;
     for (const double top : kTitleBlockTops)
-        places.push_back(titleBlockAt(top));
+        places.across.push_back(titleBlockAt(top));
     if (!subject.faces.empty()) {
-        places.push_back(titleBlockAt(kLowTitleBlockTop));
+        places.across.push_back(titleBlockAt(kLowTitleBlockTop));
         double centre = 0;
         for (const QRectF& face : subject.faces)
             centre += face.center().x() / double(subject.faces.size());
         const bool faceLeft = centre < 0.5;
-        for (const double top : kTitleBlockTops) {
-            places.push_back(faceLeft ? titleBlockAt(top, 1.0 - kSideBlock, 1.0 - kSlideMargin)
-                                      : titleBlockAt(top, kSlideMargin, kSideBlock));
+        for (const double top : kSideTitleBlockTops) {
+            places.beside.push_back(faceLeft
+                                        ? titleBlockAt(top, 1.0 - kSideBlock, 1.0 - kSlideMargin, 2)
+                                        : titleBlockAt(top, kSlideMargin, kSideBlock, 2));
         }
     }
     return places;
@@ -225,24 +233,28 @@ TitleChoice chooseTitleBlock(const QImage& measured, const PictureSubject& subje
         return TitleChoice{block, TitlePanel{rect, panelColour, opacity,
                                              std::min(0.5, kPanelCorner / rect.height())}};
     };
-    const std::vector<TitleBlock> places = titleBlockPlaces(subject);
-    std::optional<TitleChoice> best;
-    double bestOpacity = 2.0;
-    for (const TitleBlock& block : places) {
-        if (overlapsAny(panelRectOf(block), subject.faces))
-            continue;
-        const std::optional<double> opacity =
-            leastPanelOpacity(measured, block, panelColour, title, body);
-        const double needed = opacity.value_or(1.0);
-        if (needed == 0.0)
-            return {block, std::nullopt};
-        if (needed < bestOpacity) {
-            bestOpacity = needed;
-            best = withPanel(block, needed);
+    const TitleBlockPlaces tiers = titleBlockPlaces(subject);
+    for (const std::vector<TitleBlock>* places : {&tiers.across, &tiers.beside}) {
+        std::optional<TitleChoice> best;
+        double bestOpacity = 2.0;
+        for (const TitleBlock& block : *places) {
+            if (overlapsAny(panelRectOf(block), subject.faces))
+                continue;
+            const std::optional<double> opacity =
+                leastPanelOpacity(measured, block, panelColour, title, body);
+            const double needed = opacity.value_or(1.0);
+            if (needed == 0.0)
+                return {block, std::nullopt};
+            if (needed < bestOpacity) {
+                bestOpacity = needed;
+                best = withPanel(block, needed);
+            }
         }
+        if (best)
+            return *best;
     }
-    if (best)
-        return *best;
+    std::vector<TitleBlock> places = tiers.across;
+    places.insert(places.end(), tiers.beside.begin(), tiers.beside.end());
     const auto least = std::min_element(places.begin(), places.end(),
                                         [&](const TitleBlock& a, const TitleBlock& b) {
                                             return overlapWithFaces(panelRectOf(a), subject.faces) <
@@ -483,9 +495,12 @@ TemplateTheme deriveTemplateTheme(const QImage& slidePicture, SlideShape shape,
     theme.bodyText = chooseBodyColour(theme.side, tint, {&contentTitle, &contentBody, &plain});
     // The title slide's places where no face is.
     std::vector<Backdrop> places;
-    for (const TitleBlock& block : titleBlockPlaces(subject)) {
-        if (!measured.isNull() && !overlapsAny(panelRectOf(block), subject.faces))
-            places.push_back(Backdrop::of(measured, block.title));
+    const TitleBlockPlaces tiers = titleBlockPlaces(subject);
+    for (const std::vector<TitleBlock>* tier : {&tiers.across, &tiers.beside}) {
+        for (const TitleBlock& block : *tier) {
+            if (!measured.isNull() && !overlapsAny(panelRectOf(block), subject.faces))
+                places.push_back(Backdrop::of(measured, block.title));
+        }
     }
     std::vector<const Backdrop*> placePointers;
     for (const Backdrop& place : places)

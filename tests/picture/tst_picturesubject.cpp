@@ -130,6 +130,46 @@ private slots:
                                     int(face.height() * tall.height()))));
     }
 
+    // A face found by more than one cascade is one face; faces apart stay apart.
+    void facesFoundTwiceAreOne_data()
+    {
+        QTest::addColumn<std::vector<QRectF>>("found");
+        QTest::addColumn<std::vector<QRectF>>("faces");
+        const QRectF face(0.40, 0.20, 0.20, 0.30);
+        QTest::newRow("none") << std::vector<QRectF>{} << std::vector<QRectF>{};
+        QTest::newRow("frontal and profile, nearly the same")
+            << std::vector<QRectF>{face, face.translated(0.02, 0.01)}
+            << std::vector<QRectF>{face.united(face.translated(0.02, 0.01))};
+        QTest::newRow("a small box inside a large one")
+            << std::vector<QRectF>{QRectF(0.45, 0.25, 0.05, 0.05), face}
+            << std::vector<QRectF>{face};
+        QTest::newRow("two people side by side, largest first")
+            << std::vector<QRectF>{QRectF(0.1, 0.2, 0.1, 0.15), face}
+            << std::vector<QRectF>{face, QRectF(0.1, 0.2, 0.1, 0.15)};
+        QTest::newRow("touching at a corner")
+            << std::vector<QRectF>{face, face.translated(0.19, 0.29)}
+            << std::vector<QRectF>{face, face.translated(0.19, 0.29)};
+        QTest::newRow("joined in a chain")
+            << std::vector<QRectF>{QRectF(0.0, 0.0, 0.2, 0.2), QRectF(0.1, 0.0, 0.2, 0.2),
+                                   QRectF(0.2, 0.0, 0.2, 0.2)}
+            << std::vector<QRectF>{QRectF(0.0, 0.0, 0.4, 0.2)};
+    }
+
+    void facesFoundTwiceAreOne()
+    {
+        QFETCH(std::vector<QRectF>, found);
+        QFETCH(std::vector<QRectF>, faces);
+        const std::vector<QRectF> merged = mergedFaces(found);
+        QCOMPARE(merged.size(), faces.size());
+        for (std::size_t i = 0; i < faces.size(); ++i) {
+            QVERIFY2(qAbs(merged[i].left() - faces[i].left()) < 1e-9 &&
+                         qAbs(merged[i].right() - faces[i].right()) < 1e-9 &&
+                         qAbs(merged[i].top() - faces[i].top()) < 1e-9 &&
+                         qAbs(merged[i].bottom() - faces[i].bottom()) < 1e-9,
+                     qPrintable(QStringLiteral("face %1").arg(i)));
+        }
+    }
+
     // The face finder over a picture with no face finds none; where the module cannot be
     // had it says why and finds none either.
     void faceFinderOnAPictureWithoutFaces()

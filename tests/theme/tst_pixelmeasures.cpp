@@ -63,7 +63,7 @@ private slots:
         QFETCH(double, share);
         const QRectF frame(0.1, 0.2, 0.8, 0.6);
         QVERIFY(qAbs(Backdrop::of(slide, frame).readableShare(text) - share) < 0.002);
-        QCOMPARE(Backdrop::of(slide, frame).readable(text), share >= 0.9);
+        QCOMPARE(Backdrop::of(slide, frame).readable(text), share >= kAimedReadableShare);
     }
 
     // Through a panel the text sees the composite, as renderers draw it.
