@@ -573,6 +573,12 @@ def detect_faces(rgb, least_weight):
     return [tuple(int(round(v / factor)) for v in box) for box in merge_boxes(found)]
 
 
+def colour_spread(rgb):
+    """How far the pixels' colours spread: the largest of the channels' standard deviations
+    (0 for a plain colour, whichever colour it is)."""
+    return float(np.std(np.asarray(rgb, dtype=np.float32).reshape(-1, 3), axis=0).max())
+
+
 def locate_crop(source, shown):
     """Where the picture shown on a slide lies in the source picture it was made from (the
     slide's picture is a crop of it, scaled, perhaps calmed): (x, y, w, h) in the source's
@@ -765,7 +771,11 @@ def measure_slide(template, slide, typed, plain, picture_faces):
                 box = (int((x - cx) * sx), int((y - cy) * sy), int(w * sx), int(h * sy))
                 shown = area(intersect((box[0], box[1], box[0] + box[2], box[1] + box[3]),
                                        (0, 0, typed.shape[1], typed.shape[0])))
-                if shown >= 0.5 * box[2] * box[3]:
+                # A face the slide paints over (a plain colour where the text would go
+                # over it) is not shown: its place on the rendered slide is flat.
+                fx0, fy0 = max(0, box[0]), max(0, box[1])
+                seen = plain[fy0:box[1] + box[3], fx0:box[0] + box[2]]
+                if shown >= 0.5 * box[2] * box[3] and seen.size and colour_spread(seen) >= 2.0:
                     faces.append(box)
     for face in merge_boxes(faces):
         fb = (face[0], face[1], face[0] + face[2], face[1] + face[3])
@@ -801,7 +811,7 @@ def measure_template(job):
                     shown = load_rgb(f.name, 1600)
                 # A solid colour (the text's backdrop where the picture would put a face
                 # under it) shows nothing of the picture: no face is carried onto it.
-                if float(np.std(shown)) < 1.0:
+                if colour_spread(shown) < 1.0:
                     crop, match = (0.0, 0.0, float(source.shape[1]), float(source.shape[0])), 0.0
                 else:
                     crop, match = locate_crop(source, shown)
