@@ -34,7 +34,11 @@
 #include <utility>
 
 #ifdef Q_OS_WIN
+#include <stdlib.h>
 #include <windows.h>
+#endif
+#ifdef Q_OS_WIN
+#include <shellapi.h> // after windows.h, which it needs
 #else
 #include <csignal>
 #endif
@@ -50,9 +54,37 @@ constexpr int kUsageExitCode = 2;
 
 void printLine(std::FILE* stream, const QString& text)
 {
+#ifdef Q_OS_WIN
+    // The console is switched to UTF-8 when the program attaches to it; files and pipes
+    // get UTF-8 as well.
+    std::fputs(text.toUtf8().constData(), stream);
+#else
     std::fputs(text.toLocal8Bit().constData(), stream);
+#endif
     std::fputc('\n', stream);
 }
+
+#ifdef Q_OS_WIN
+// A window program has no console of its own: what a job prints goes to the console it
+// was started from, except where its output was sent to a file or a pipe, which stays.
+void attachToParentConsole()
+{
+    const auto redirected = [](DWORD which) {
+        const HANDLE handle = ::GetStdHandle(which);
+        return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+               ::GetFileType(handle) != FILE_TYPE_UNKNOWN;
+    };
+    const bool outputRedirected = redirected(STD_OUTPUT_HANDLE);
+    const bool errorRedirected = redirected(STD_ERROR_HANDLE);
+    if ((outputRedirected && errorRedirected) || !::AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    ::SetConsoleOutputCP(CP_UTF8);
+    if (!outputRedirected)
+        std::freopen("CONOUT$", "w", stdout);
+    if (!errorRedirected)
+        std::freopen("CONOUT$", "w", stderr);
+}
+#endif
 
 // The end of a job that printed to standard output: what it printed must have arrived (a
 // full disk, a closed pipe), or the job failed and says why.
@@ -112,7 +144,12 @@ void chooseTemporaryFolder(const QString& templateFile)
         return;
     const QString fallback =
         writable(QDir::tempPath()) ? QDir::tempPath() : QFileInfo(templateFile).absolutePath();
+#ifdef Q_OS_WIN
+    _wputenv_s(L"TEMP",
+               reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(fallback).utf16()));
+#else
     qputenv("TEMP", QFile::encodeName(fallback));
+#endif
 }
 
 // The builder's steps for one background or picture file with the built-in engine,
@@ -213,8 +250,18 @@ int main(int argc, char* argv[])
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
     QStringList arguments;
+#ifdef Q_OS_WIN
+    // The wide command line: file names in any language, whatever the system's code page.
+    int count = 0;
+    if (wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
+        for (int i = 0; i < count; ++i)
+            arguments.append(QString::fromWCharArray(wide[i]));
+        ::LocalFree(wide);
+    }
+#else
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
+#endif
     const CommandLine commandLine = parseCommandLine(arguments);
 
     QCoreApplication::setApplicationName(QStringLiteral("vellomark"));
@@ -223,11 +270,7 @@ int main(int argc, char* argv[])
 
     if (commandLine.action != CommandLine::Action::Window) {
 #ifdef Q_OS_WIN
-        // A window program has no console of its own: write to the one it was run from.
-        if (AttachConsole(ATTACH_PARENT_PROCESS)) {
-            std::freopen("CONOUT$", "w", stdout);
-            std::freopen("CONOUT$", "w", stderr);
-        }
+        attachToParentConsole();
 #endif
         QCoreApplication application(argc, argv);
         switch (commandLine.action) {

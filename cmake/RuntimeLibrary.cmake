@@ -9,8 +9,9 @@
 # MODULE is the pkg_check_modules() prefix (an IMPORTED_TARGET GLOBAL module). The source
 # gets VELLOMARK_RUNTIME_LIBRARY_NAME and VELLOMARK_RUNTIME_LIBRARY_VERSION (-1 where the
 # platform names its libraries without a version, as Windows does); the target gets the
-# module's include directories; the version is also kept in the cache as
-# VELLOMARK_<NAME>_LIBRARY_VERSION for tests that need to name the file.
+# module's include directories (as the system's: their warnings are not ours); the version
+# is also kept in the cache as VELLOMARK_<NAME>_LIBRARY_VERSION for tests that need to name
+# the file.
 function(vellomark_runtime_library)
     cmake_parse_arguments(ARG "" "TARGET;SOURCE;MODULE;NAME" "" ${ARGN})
     set(version -1)
@@ -35,7 +36,7 @@ function(vellomark_runtime_library)
     string(TOUPPER "${ARG_NAME}" upper)
     set(VELLOMARK_${upper}_LIBRARY_VERSION ${version} CACHE INTERNAL
         "The major version of lib${ARG_NAME} that the program loads")
-    target_include_directories(${ARG_TARGET} PRIVATE ${${ARG_MODULE}_INCLUDE_DIRS})
+    target_include_directories(${ARG_TARGET} SYSTEM PRIVATE ${${ARG_MODULE}_INCLUDE_DIRS})
     set_property(SOURCE ${ARG_SOURCE} TARGET_DIRECTORY ${ARG_TARGET} APPEND PROPERTY
         COMPILE_DEFINITIONS VELLOMARK_RUNTIME_LIBRARY_NAME="${name}"
         VELLOMARK_RUNTIME_LIBRARY_VERSION=${version})

@@ -9,6 +9,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_WIN
+#include <malloc.h>
+#include <windows.h>
+#endif
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -48,7 +52,12 @@ void preferLargePages(void* data, std::size_t size)
 
 void LargeBufferDeleter::operator()(std::uint8_t* data) const
 {
+#ifdef Q_OS_WIN
+    // Windows' C library has no aligned_alloc; its aligned blocks have a free of their own.
+    _aligned_free(data);
+#else
     std::free(data);
+#endif
 }
 
 LargeBuffer allocateLargeBuffer(std::size_t size)
@@ -63,7 +72,11 @@ LargeBuffer allocateLargeBuffer(std::size_t size)
         return LargeBuffer(data);
     }
     const std::size_t rounded = roundUp(std::max<std::size_t>(size, 1), largePage);
+#ifdef Q_OS_WIN
+    auto* data = static_cast<std::uint8_t*>(_aligned_malloc(rounded, largePage));
+#else
     auto* data = static_cast<std::uint8_t*>(std::aligned_alloc(largePage, rounded));
+#endif
     if (!data)
         throw std::bad_alloc();
     preferLargePages(data, rounded);
@@ -79,6 +92,12 @@ MappedBuffer::MappedBuffer(std::size_t size)
     if (data == MAP_FAILED)
         throw std::bad_alloc();
     m_data = static_cast<std::uint8_t*>(data);
+#elif defined(Q_OS_WIN)
+    // Zeroed pages of their own, given back to the system as soon as the buffer goes.
+    m_data = static_cast<std::uint8_t*>(
+        ::VirtualAlloc(nullptr, m_size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    if (!m_data)
+        throw std::bad_alloc();
 #else
     m_data = static_cast<std::uint8_t*>(std::malloc(m_size));
     if (!m_data)
@@ -91,6 +110,8 @@ MappedBuffer::~MappedBuffer()
 {
 #ifdef Q_OS_UNIX
     ::munmap(m_data, m_size);
+#elif defined(Q_OS_WIN)
+    ::VirtualFree(m_data, 0, MEM_RELEASE);
 #else
     std::free(m_data);
 #endif

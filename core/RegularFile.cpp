@@ -1,5 +1,8 @@
 #include "core/RegularFile.h"
 
+#include "core/SystemError.h"
+
+#include <QDir>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
@@ -8,6 +11,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
 #endif
 
 using namespace Qt::StringLiterals;
@@ -34,8 +42,7 @@ OpenedFile failedWithError(int error)
     case ENOTDIR:
         return failed(u"a part of its path is not a folder"_s);
     default:
-        return failed(
-            u"it cannot be opened: %1"_s.arg(QString::fromLocal8Bit(std::strerror(error))));
+        return failed(u"it cannot be opened: %1"_s.arg(systemErrorText(error)));
     }
 }
 
@@ -53,6 +60,48 @@ QString typeProblem(mode_t mode, const QString& kind)
     if (S_ISCHR(mode) || S_ISBLK(mode))
         return u"it is a device, not a "_s + kind;
     return u"it is not an ordinary file"_s;
+}
+
+#endif
+
+#ifdef Q_OS_WIN
+
+OpenedFile failedWithError(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return failed(u"there is no such file"_s);
+    case ERROR_INVALID_NAME:
+    case ERROR_DIRECTORY:
+        return failed(u"its name is not a valid file name"_s);
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+        return failed(u"Vellomark is not allowed to read it"_s);
+    default:
+        return failed(u"it cannot be opened: %1"_s.arg(windowsErrorText(error)));
+    }
+}
+
+// Why what the handle opened is not the kind of file it should be; empty for a file on disk.
+QString typeProblem(HANDLE handle, const QString& kind)
+{
+    switch (::GetFileType(handle)) {
+    case FILE_TYPE_DISK: {
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (!::GetFileInformationByHandle(handle, &information))
+            return u"it is not an ordinary file"_s;
+        if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            return u"it is a folder, not a "_s + kind;
+        return {};
+    }
+    case FILE_TYPE_PIPE:
+        return u"it is a pipe, not a "_s + kind;
+    case FILE_TYPE_CHAR:
+        return u"it is a device, not a "_s + kind;
+    default:
+        return u"it is not an ordinary file"_s;
+    }
 }
 
 #endif
@@ -86,6 +135,36 @@ OpenedFile openRegularFile(const QString& path, const QString& kind)
     auto file = std::make_unique<QFile>();
     if (!file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(descriptor);
+        return failed(u"it cannot be opened: %1"_s.arg(file->errorString()));
+    }
+    return {std::move(file), {}};
+#elif defined(Q_OS_WIN)
+    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
+    // A folder cannot be opened as a file: say so instead of "not allowed".
+    const DWORD attributes = ::GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return failed(u"it is a folder, not a "_s + kind);
+    // Opened first and looked at through the handle: what is read is what was checked,
+    // whatever the name is given to meanwhile; device names (NUL, CON, COM1, pipes) open
+    // as devices and are refused here.
+    HANDLE handle = ::CreateFileW(name.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return failedWithError(::GetLastError());
+    if (QString problem = typeProblem(handle, kind); !problem.isEmpty()) {
+        ::CloseHandle(handle);
+        return failed(std::move(problem));
+    }
+    const int descriptor =
+        ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+    if (descriptor < 0) {
+        ::CloseHandle(handle);
+        return failed(u"it cannot be opened: no file descriptor is free"_s);
+    }
+    auto file = std::make_unique<QFile>();
+    if (!file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::_close(descriptor);
         return failed(u"it cannot be opened: %1"_s.arg(file->errorString()));
     }
     return {std::move(file), {}};

@@ -1,5 +1,8 @@
 #include "core/RuntimeLibrary.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 using namespace Qt::StringLiterals;
 
 namespace vellomark {
@@ -8,7 +11,16 @@ RuntimeLibrary::RuntimeLibrary(const QString& name, int majorVersion, QString wh
     : m_library(name, majorVersion)
     , m_majorVersion(majorVersion)
     , m_what(std::move(what))
-{}
+{
+#ifdef Q_OS_WIN
+    // The DLLs the program brings lie beside it. Named by their whole path, only that file
+    // is loaded, never one of that name in the current folder or on the PATH; the DLLs it
+    // needs come from its own folder too.
+    if (QCoreApplication::instance())
+        m_library.setFileName(
+            QDir(QCoreApplication::applicationDirPath()).filePath(name + u".dll"_s));
+#endif
+}
 
 bool RuntimeLibrary::load()
 {

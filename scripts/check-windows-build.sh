@@ -100,9 +100,11 @@ sed -e "s/@PROJECT_VERSION@/$version/g" \
     -e "s/@PROJECT_VERSION_MINOR@/$minor/g" \
     -e "s/@PROJECT_VERSION_PATCH@/${patch:-0}/g" \
     "$root/app/windows/vellomark.rc.in" >"$out/vellomark.rc"
-if grep -q '@[A-Z_]*@' "$out/vellomark.rc"; then
-    echo "check-windows-build: vellomark.rc.in has variables this check does not fill:" >&2
-    grep -o '@[A-Z_]*@' "$out/vellomark.rc" | sort -u >&2
+sed -e "s/@PROJECT_VERSION@/$version/g" "$root/app/windows/vellomark.manifest" \
+    >"$out/vellomark.manifest"
+if grep -q '@[A-Z_]*@' "$out/vellomark.rc" "$out/vellomark.manifest"; then
+    echo "check-windows-build: the resources have variables this check does not fill:" >&2
+    grep -ho '@[A-Z_]*@' "$out/vellomark.rc" "$out/vellomark.manifest" | sort -u >&2
     exit 1
 fi
 "$windres" --input "$out/vellomark.rc" --output "$out/vellomark.res.o" \

@@ -61,12 +61,22 @@ std::unique_ptr<Presenter> powerPointPresenter()
 
 std::unique_ptr<Presenter> libreOfficePresenter()
 {
+#ifdef _WIN32
+    // LibreOffice's UNO has no build for the compiler the Windows program is made with.
+    return std::make_unique<UnavailablePresenter>(
+        presentation::PresenterKind::LibreOffice, "libreoffice", "LibreOffice Impress",
+        "LibreOffice Impress is driven on Linux only",
+        "LibreOffice Impress is driven on Linux only. On Windows Vellomark drives PowerPoint "
+        "(--presenter powerpoint) or makes the template with its built-in engine (--presenter "
+        "builtin), which LibreOffice opens too.");
+#else
     QString whyNot;
     if (auto presenter = loadLibreOfficePresenter(&whyNot))
         return presenter;
     return std::make_unique<UnavailablePresenter>(
         presentation::PresenterKind::LibreOffice, "libreoffice", "LibreOffice Impress",
         QStringLiteral("LibreOffice Impress cannot be used: %1").arg(whyNot).toStdString());
+#endif
 }
 
 bool usable(Presenter& presenter)
@@ -207,8 +217,9 @@ std::unique_ptr<Presenter> createPresenter(PresenterChoice choice,
     std::vector<std::unique_ptr<Presenter>> candidates;
 #ifdef _WIN32
     candidates.push_back(powerpoint::makePowerPointPresenter());
-#endif
+#else
     candidates.push_back(libreOfficePresenter());
+#endif
     candidates.push_back(builtin::makeBuiltinPresenter(std::move(builtinSettings)));
     return makeAutoPresenter(std::move(candidates));
 }

@@ -1,15 +1,24 @@
 #include "template/builtin/DesktopOpener.h"
 
+#include "core/SystemError.h"
 #include "template/builtin/EngineSettings.h"
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 #include <functional>
 #include <string>
 #include <utility>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+#ifdef Q_OS_WIN
+#include <shellapi.h> // after windows.h, which it needs
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +31,7 @@ QString cannotOpen(const QString& file, const QString& cause)
     return u"Cannot open the template \"%1\": %2"_s.arg(QDir::toNativeSeparators(file), cause);
 }
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
 // What xdg-open's exit statuses mean, as its manual gives them.
 QString xdgOpenFailure(int exitCode)
 {
@@ -44,6 +54,23 @@ QString xdgOpenFailure(int exitCode)
     }
     return u"xdg-open ended with exit status %1 (%2)"_s.arg(exitCode).arg(meaning);
 }
+#endif
+
+#ifdef Q_OS_WIN
+QString shellFailure(const QString& file, unsigned long error)
+{
+    switch (error) {
+    case ERROR_NO_ASSOCIATION:
+        return u"no application is set to open .%1 files (PowerPoint or LibreOffice opens "
+               "them)"_s.arg(QFileInfo(file).suffix());
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return u"the file does not exist"_s;
+    default:
+        return windowsErrorText(error);
+    }
+}
+#endif
 
 // An opening under way: it learns whether it failed once, and tells whoever asks.
 class Opening final : public presentation::DesktopOpening
@@ -116,6 +143,18 @@ openOnDesktop(const QString& file, const std::shared_ptr<EngineNotifier>& notifi
                          process->deleteLater();
                      });
     process->start();
+#elif defined(Q_OS_WIN)
+    // The file's default verb: for a template PowerPoint's "New", a presentation made
+    // from it. Windows' own "choose an application" box is not shown; the reason reaches
+    // the person in the program's words.
+    const std::wstring name = QDir::toNativeSeparators(file).toStdWString();
+    SHELLEXECUTEINFOW execute{};
+    execute.cbSize = sizeof execute;
+    execute.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    execute.lpFile = name.c_str();
+    execute.nShow = SW_SHOWNORMAL;
+    if (!::ShellExecuteExW(&execute))
+        opening->fail(cannotOpen(file, shellFailure(file, ::GetLastError())));
 #else
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
         opening->fail(cannotOpen(file, u"the desktop has no application for this kind of file"_s));

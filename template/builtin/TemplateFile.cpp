@@ -1,6 +1,7 @@
 #include "template/builtin/TemplateFile.h"
 
 #include "core/Failure.h"
+#include "core/SystemError.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -17,6 +17,10 @@
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
 #endif
 
 using namespace Qt::StringLiterals;
@@ -34,15 +38,16 @@ constexpr int lastNumber = 100000;
         u"Cannot save the template \"%1\": %2"_s.arg(QDir::toNativeSeparators(path), cause));
 }
 
-QString systemErrorText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 void makeFolder(const QString& folder, const QString& firstFile)
 {
     std::error_code error;
-    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
+#ifdef Q_OS_WIN
+    // Wide names: a folder's name in any language, whatever the system's code page.
+    const std::filesystem::path path(QDir::toNativeSeparators(folder).toStdWString());
+#else
+    const std::filesystem::path path(QFile::encodeName(folder).toStdString());
+#endif
+    std::filesystem::create_directories(path, error);
     if (error)
         cannotSave(firstFile, u"the folder \"%1\" cannot be created: %2"_s.arg(
                                   QDir::toNativeSeparators(folder),
@@ -50,13 +55,22 @@ void makeFolder(const QString& folder, const QString& firstFile)
 }
 
 // Flushes the operating system's buffers too, so a crash right after the rename cannot
-// leave a named but empty file.
-bool syncToDisk(QFile& file)
+// leave a named but empty file. False with the cause when it cannot.
+bool syncToDisk(QFile& file, QString& cause)
 {
 #ifdef Q_OS_UNIX
-    return ::fsync(file.handle()) == 0;
+    if (::fsync(file.handle()) == 0)
+        return true;
+    cause = systemErrorText(errno);
+    return false;
+#elif defined(Q_OS_WIN)
+    if (::FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(file.handle()))))
+        return true;
+    cause = windowsErrorText(::GetLastError());
+    return false;
 #else
     Q_UNUSED(file);
+    Q_UNUSED(cause);
     return true;
 #endif
 }
@@ -79,8 +93,8 @@ QString writeTemporaryFile(const QString& folder, const ContentWriter& write, co
             write(file);
             if (!file.flush())
                 cause = file.errorString();
-            else if (!syncToDisk(file))
-                cause = systemErrorText(errno);
+            else
+                syncToDisk(file, cause);
         } catch (const std::exception& e) {
             cause = QString::fromUtf8(e.what());
         }
@@ -131,7 +145,20 @@ Move moveToFreeName(const QString& from, const QString& to, QString& cause)
         cause = systemErrorText(errno);
         return Move::Failed;
     }
+#elif defined(Q_OS_WIN)
+    // Without MOVEFILE_REPLACE_EXISTING the move refuses a name that is taken, in one step;
+    // within one folder it is a rename, never a copy.
+    const std::wstring source = QDir::toNativeSeparators(from).toStdWString();
+    const std::wstring target = QDir::toNativeSeparators(to).toStdWString();
+    if (::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
+        return Move::Done;
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+        return Move::TargetExists;
+    cause = windowsErrorText(error);
+    return Move::Failed;
 #endif
+#ifndef Q_OS_WIN
     // The last resort, for filesystems with neither: QFile::rename refuses a name that is
     // taken when it looks, which leaves a short race that only such filesystems have.
     if (QFileInfo::exists(to))
@@ -143,6 +170,7 @@ Move moveToFreeName(const QString& from, const QString& to, QString& cause)
         return Move::TargetExists;
     cause = file.errorString();
     return Move::Failed;
+#endif
 }
 
 } // namespace
