@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Builds what Vellomark needs on Windows, on Debian: installs the Debian packages (MinGW-w64,
+# Builds Vellomark's Windows installer on Debian: installs the Debian packages (MinGW-w64,
 # NSIS, Wine, ...), builds the libraries and a cut-down Qt from Debian's source packages
-# into the cache (scripts/windows/build-dependencies.sh; reused when present), stages the
-# DLLs and plugins that go beside vellomark.exe into OUTDIR/runtime, and builds the
-# PowerPoint stand-in for the Wine checks into OUTDIR. Prints each step's wall time.
+# into the cache (scripts/windows/build-dependencies.sh; reused when present),
+# cross-compiles Vellomark and stages it with the DLLs and plugins beside it
+# (scripts/windows/build-vellomark.sh), makes the installer and builds the PowerPoint
+# stand-in for the Wine checks. Prints each step's wall time. In OUTDIR:
 #
-# Vellomark itself is not cross-compiled here yet: docs/windows-build.md lists the
-# changes its sources need first.
+#   Vellomark-VERSION-setup.exe   the installer
+#   stage/                        the program as it is installed
+#   build/                        the cross build
+#   PowerPointStandIn.exe         PowerPoint's automation, recorded, for the Wine checks
 #
 # Run it under `nice -n 19` on a shared machine; it uses two jobs at most
 # (VELLOMARK_WINDOWS_JOBS) and the cache in VELLOMARK_WINDOWS_CACHE
@@ -30,9 +33,13 @@ step=$(now)
 say "dependencies: $(elapsed "$step") s"
 
 step=$(now)
-rm -rf "$out/runtime"
-"$windows_scripts/stage-runtime.sh" "$out/runtime" | tail -n 1
-say "runtime staged in $out/runtime: $(elapsed "$step") s"
+"$windows_scripts/build-vellomark.sh" "$out/build" "$out/stage"
+say "Vellomark built and staged in $out/stage: $(elapsed "$step") s"
+
+step=$(now)
+version=$(sed -n 's/^    VERSION \([0-9.]*\)$/\1/p' "$repo_root/CMakeLists.txt")
+"$repo_root/packaging/windows/make-installer.sh" "$out/stage" "$out" "$version" >&2
+say "installer: $(elapsed "$step") s"
 
 step=$(now)
 $mingw_cxx -std=c++20 -Wall -Wextra -pedantic -Wshadow -Werror -O2 -municode -mwindows -static \

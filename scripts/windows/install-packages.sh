@@ -9,7 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    nasm cmake ninja-build make pkgconf perl python3 xz-utils bzip2
+    nasm cmake ninja-build make pkgconf perl python3 xz-utils bzip2 ccache
     qt6-base-dev qt6-base-dev-tools
     dpkg-dev apt
     nsis
