@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for the checks that run Vellomark's Windows pieces under Wine, sourced by
 # check-installer.sh and tests/windows/check-windows-program.sh. They work in the prefix
 # that WINEPREFIX names.
