@@ -62,7 +62,8 @@ done
 
 # Everything of this run under OUT: the Wine prefix, and a home of its own, so that the Linux
 # program starts with its first settings as the new prefix's program does, LibreOffice
-# with a profile of its own, and Wine's Documents folder is not this machine's.
+# with a profile of its own, and the prefix's Documents folder, which Wine links to HOME,
+# is not this machine's.
 export HOME="$out/home"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
 export XDG_CACHE_HOME="$HOME/.cache"
@@ -285,8 +286,11 @@ for entry in "${export_cases[@]}"; do
     unzip -Z1 "$exports/$base-linux.potx" | sort >"$exports/$base-linux.parts"
     differing=()
     while read -r part; do
-        cmp -s <(unzip -p "$exports/$base-windows.potx" "$part") \
-            <(unzip -p "$exports/$base-linux.potx" "$part") || differing+=("$part")
+        # unzip takes a name as a pattern: [Content_Types].xml's brackets quoted.
+        pattern="${part//[/\\[}"
+        pattern="${pattern//]/\\]}"
+        cmp -s <(unzip -p "$exports/$base-windows.potx" "$pattern") \
+            <(unzip -p "$exports/$base-linux.potx" "$pattern") || differing+=("$part")
     done <"$exports/$base-windows.parts"
     check "$name: the parts of the Linux template ($(wc -l <"$exports/$base-windows.parts") parts, ${#differing[@]} with other bytes: ${differing[*]:-none})" \
         diff -u "$exports/$base-linux.parts" "$exports/$base-windows.parts"
@@ -301,20 +305,23 @@ render() {
 }
 # mean_difference A B: the mean absolute difference of two pictures' pixels, 0 to 1.
 mean_difference() {
-    compare -metric MAE "$1" "$2" null: 2>&1 | sed -n 's/.*(\([0-9.e+-]*\)).*/\1/p'
+    { compare -metric MAE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\([0-9.e+-]*\)).*/\1/p'
 }
-# The first pages of the two renderings are the same pixels but for what LibreOffice's
-# rasterizer does differently from one run to the next: the measured difference between
-# the Windows and the Linux rendering was 0 (the same template bytes but docProps); a
-# template of another background differs by more than 0.1, a picture moved by a few
-# pixels by more than 0.01. 0.002 leaves room for a decoder's rounding and nothing more.
+# Measured: the same template rendered twice differs by 0, and so do a Windows template
+# and its Linux twin (all parts the same bytes but docProps/core.xml's time); the page
+# moved by one pixel differs by 0.0048, made 1 % lighter by 0.0085, another background's
+# page by 0.083. 0.002 leaves room for a decoder's rounding and catches a shifted, scaled
+# or recoloured picture.
 render_limit=0.002
 number=0
 for name in "${export_names[@]}"; do
     number=$((number + 1))
     base="export$number"
-    if ! render "$base-windows" || ! render "$base-linux"; then
-        fail "$name: LibreOffice did not render both templates: $(tail -n 3 "$exports/soffice.log")"
+    unrendered=()
+    render "$base-windows" || unrendered+=("the Windows template")
+    render "$base-linux" || unrendered+=("the Linux template")
+    if [[ ${#unrendered[@]} -gt 0 ]]; then
+        fail "$name: LibreOffice did not render ${unrendered[*]} ($exports/soffice.log: $(grep -c '^Error' "$exports/soffice.log") errors)"
         continue
     fi
     difference="$(mean_difference "$exports/$base-windows-page1.png" "$exports/$base-linux-page1.png")"
@@ -406,14 +413,23 @@ program_pid=""
 start_program() {
     wine "$program" "$@" </dev/null >"$window_dir/program.out" 2>&1 &
     program_pid=$!
+    # Ended with the prefix's other processes (end_program), not as a job of this shell.
+    disown "$program_pid"
     wait_until 60 have_window
 }
 # end_program: ends the program and everything else of the prefix (the stand-in too).
 end_program() {
     wineserver -k 2>/dev/null || true
-    wait "$program_pid" 2>/dev/null || true
     wineserver -w 2>/dev/null || true
     program_pid=""
+}
+# shoot_display NAME: the whole display, and what windows it shows, for a look afterwards.
+shoot_display() {
+    import -window root "$1.png" 2>/dev/null || true
+    local id
+    for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        echo "$id \"$(xdotool getwindowname "$id" 2>/dev/null)\" $(xdotool getwindowgeometry "$id" 2>/dev/null | tr -s '\n ' ' ')"
+    done >"$1.windows.txt"
 }
 
 # The client area's regions (pixels at 96 dpi, as the window lays them out) and how far
@@ -559,6 +575,7 @@ $(head -n 20 "$dir/diff.txt")")
     fi
     # Each picture the stand-in kept is the background's picture, decoded.
     kept=0
+    difference=""
     if [[ -f "$dir/standin.log.files/index.txt" ]]; then
         first_copy="$(cut -d' ' -f1 "$dir/standin.log.files/index.txt" | head -n 1)"
         kept=$(wc -l <"$dir/standin.log.files/index.txt")
@@ -567,9 +584,10 @@ $(head -n 20 "$dir/diff.txt")")
             "$(identify -format '%wx%h' "$reference")" ]]; then
             problems+=("the master's picture is $(identify -format '%wx%h' "$dir/standin.log.files/$first_copy"), the background $(identify -format '%wx%h' "$reference")")
         else
+            # Measured: 0 for the background's picture, 0.10 for the next background's.
             difference="$(mean_difference "$dir/standin.log.files/$first_copy" "$reference")"
             at_most "$difference" 0.01 ||
-                problems+=("the master's picture is not the background's (mean difference $difference)")
+                problems+=("the master's picture is not the background's (mean difference ${difference:-none})")
         fi
     fi
     pictures=$(grep -c '\.UserPicture String(' "$dir/standin.log" || true)
@@ -578,53 +596,80 @@ $(head -n 20 "$dir/diff.txt")")
     leftovers="$(leftover_pictures)"
     [[ -z "$leftovers" ]] || problems+=("temporary pictures left: $leftovers")
     if [[ ${#problems[@]} -eq 0 ]]; then
-        pass "$name: the stand-in recorded recording-builder's $(wc -l <"$dir/linux.txt") operations, $pictures pictures"
+        pass "$name: the stand-in recorded recording-builder's $(wc -l <"$dir/linux.txt") operations; $pictures pictures, background 1's (mean difference ${difference:-none})"
     else
         fail "$name: $(printf '%s\n' "${problems[@]}")"
     fi
 done
 
-# Unregistered, "auto" goes on to the built-in engine: the template is saved in Documents.
-run_wine "$runs/unregister.out" "$runs/unregister.err" "$standin" /unregserver ||
-    fail "the stand-in's /unregserver failed"
-wineserver -w
-dir="$runs/builtin"
-rm -rf "$dir"
-mkdir -p "$dir"
-find "$documents/" -name '*.potx' 2>/dev/null | sort >"$dir/before.txt"
+# Without the stand-in, "auto" goes on to the built-in engine, which saves the template in
+# Documents: when PowerPoint is missing from the start, and when it goes missing after the
+# presence check found it (then the window says that PowerPoint could not be started).
 new_templates() {
     find "$documents/" -name '*.potx' 2>/dev/null | sort | comm -13 "$dir/before.txt" -
 }
 new_templates_made() {
     [[ -n "$(new_templates)" ]]
 }
-builtin_template() {
-    valid_template "$dir/builtin.potx" "$dir/ooxml.txt" &&
-        diff -u <(unzip -Z1 "$dir/linux.potx" | sort) <(unzip -Z1 "$dir/builtin.potx" | sort)
+builtin_parts() {
+    diff -u <(unzip -Z1 "$dir/linux.potx" | sort) <(unzip -Z1 "$dir/builtin.potx" | sort)
 }
-if start_program --presenter auto --slides 4:3 --design picture; then
+# name | the stand-in registered when the program starts
+builtin_cases=(
+    "auto without PowerPoint from the start|no"
+    "auto with PowerPoint gone after the presence check|yes"
+)
+number=0
+for entry in "${builtin_cases[@]}"; do
+    IFS='|' read -r name registered_at_start <<<"$entry"
+    number=$((number + 1))
+    dir="$runs/builtin$number"
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    answers_for 4:3 >"$dir/answers.txt"
+    if [[ "$registered_at_start" == yes ]]; then
+        run_wine "$dir/register.out" "$dir/register.err" "$standin" /regserver \
+            /log "$(winpath "$dir/standin.log")" /answers "$(winpath "$dir/answers.txt")" ||
+            fail "$name: the stand-in's /regserver failed"
+    else
+        run_wine "$dir/unregister.out" "$dir/unregister.err" "$standin" /unregserver ||
+            fail "$name: the stand-in's /unregserver failed"
+    fi
+    wineserver -w
+    find "$documents/" -name '*.potx' 2>/dev/null | sort >"$dir/before.txt"
+    if ! start_program --presenter auto --slides 4:3 --design picture; then
+        fail "$name: no window: $(head -n 5 "$window_dir/program.out")"
+        end_program
+        continue
+    fi
+    if [[ "$registered_at_start" == yes ]]; then
+        wait_until 60 grep -qs '^create ' "$dir/standin.log" || true
+        run_wine "$dir/unregister.out" "$dir/unregister.err" "$standin" /unregserver ||
+            fail "$name: the stand-in's /unregserver failed"
+    fi
     click
     wait_until 60 new_templates_made || true
     # The built-in engine hands the file to the desktop; the window says how that went.
     screenshot "$dir/window-after-click.png" || true
-    for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
-        echo "$id $(xdotool getwindowname "$id" 2>/dev/null)"
-    done >"$dir/windows.txt"
+    shoot_display "$dir/display-after-click"
     end_program
     template="$(new_templates | head -n 1)"
-    if [[ -n "$template" ]]; then
-        cp "$template" "$dir/builtin.potx"
-        linux --export 1 "$dir/linux.potx" --slides 4:3 --design picture >/dev/null 2>&1 || true
-        check "auto without PowerPoint: the built-in engine saved ${template#"$WINEPREFIX/drive_c/"}, which passes the OOXML check and has the parts --export 1 makes on Linux" \
-            builtin_template
-    else
-        fail "auto without PowerPoint: no template in $documents after the click; windows: $(cat "$dir/windows.txt")"
+    if [[ -z "$template" ]]; then
+        fail "$name: no template in $documents after the click; windows: $(cat "$dir/display-after-click.windows.txt")"
+        continue
     fi
-    check "auto without PowerPoint: no temporary picture left" test -z "$(leftover_pictures)"
-else
-    fail "auto without PowerPoint: no window: $(head -n 5 "$window_dir/program.out")"
-    end_program
-fi
+    cp "$template" "$dir/builtin.potx"
+    pass "$name: the built-in engine saved ${template#"$WINEPREFIX/drive_c/"}"
+    linux --export 1 "$dir/linux.potx" --slides 4:3 --design picture >/dev/null 2>&1 || true
+    check "$name: the saved template passes the OOXML check" \
+        valid_template "$dir/builtin.potx" "$dir/ooxml.txt"
+    check "$name: the saved template has the parts --export 1 makes on Linux" builtin_parts
+    if [[ "$registered_at_start" == yes ]]; then
+        check "$name: the stand-in saw the presence check only ($(lines "$dir/standin.log") operations)" \
+            test "$(cat "$dir/standin.log" 2>/dev/null)" == "create PowerPoint.Application"
+    fi
+    check "$name: no temporary picture left" test -z "$(leftover_pictures)"
+done
 
 # ---- the uninstallation ------------------------------------------------------------------
 section "uninstallation"
