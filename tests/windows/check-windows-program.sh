@@ -432,15 +432,88 @@ shoot_display() {
     done >"$1.windows.txt"
 }
 
-# The client area's regions (pixels at 96 dpi, as the window lays them out) and how far
-# the Windows window may differ from the Linux one in each: the list, the preview and the
-# button show the same things drawn by another style (Windows Vista's, not Fusion) and the
-# fonts Windows has; the preview shows the same picture's pixels.
-regions=(
-    "the background list|8,8,520,121|0.25"
-    "the preview picture|10,154,499,365|0.02"
-    "the button|8,545,520,27|0.25"
-)
+# The controls in both windows, compared where they are drawn: the preview shows the
+# same picture's pixels; the list, the settings' strip and the button are drawn by
+# another style (Windows Vista's, not Fusion) in the font Wine puts in Arial's place, so their
+# text, found as dark pixels, must stand where the Linux window's stands. (Their pixels
+# alone would not tell: a blank list differs from the Linux one by less than the real
+# Windows one does.) One line per control: name|ok or the problem|what was measured.
+compare_controls() {
+    python3 - "$1" "$2" <<'PY'
+import subprocess, sys
+
+def gray(path, box):
+    x, y, w, h = box
+    data = subprocess.run(["convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage",
+                           "-colorspace", "gray", "-depth", "8", "pgm:-"],
+                          capture_output=True, check=True).stdout
+    header, size, _, pixels = data.split(b"\n", 3)
+    width, height = map(int, size.split())
+    return width, height, pixels
+
+def ink(path, box):
+    """Text lines (top, height; 4 pixels high at least) and the box round all dark pixels."""
+    width, height, pixels = gray(path, box)
+    dark = [[pixels[r * width + c] < 110 for c in range(width)] for r in range(height)]
+    per_row = [sum(row) for row in dark]
+    lines, r = [], 0
+    while r < height:
+        if per_row[r] >= 2:
+            top = r
+            while r < height and per_row[r] >= 2:
+                r += 1
+            if r - top >= 4:
+                lines.append((top, r - top))
+        r += 1
+    rows = [r for r in range(height) if per_row[r]]
+    cols = [c for c in range(width) if any(dark[r][c] for r in range(height))]
+    return lines, (min(cols), min(rows), max(cols), max(rows)) if rows else None
+
+windows, linux = sys.argv[1], sys.argv[2]
+
+# Inside each control's frame, in the client area.
+lines_w, box_w = ink(windows, (10, 10, 514, 117))
+lines_l, box_l = ink(linux, (10, 10, 514, 117))
+def pitch(lines):
+    tops = [top for top, _ in lines]
+    steps = sorted(b - a for a, b in zip(tops, tops[1:]))
+    return steps[len(steps) // 2] if steps else 0
+problem = "ok"
+if len(lines_w) < 6 or not 12 <= pitch(lines_w) <= 20:
+    problem = "fewer than 6 lines of text, or not a row's height apart"
+elif abs(lines_w[0][0] - lines_l[0][0]) > 6 or abs(box_w[0] - box_l[0]) > 6:
+    problem = "its first line or its text's left edge is not where the Linux list has it"
+print(f"the background list|{problem}|{len(lines_w)} lines {pitch(lines_w)} pixels apart from "
+      f"y {lines_w[0][0] if lines_w else '-'}, x {box_w[0] if box_w else '-'} "
+      f"(Linux: {len(lines_l)} lines {pitch(lines_l)} apart from y {lines_l[0][0]}, x {box_l[0]})")
+
+lines_w, box_w = ink(windows, (8, 130, 520, 22))
+lines_l, box_l = ink(linux, (8, 130, 520, 22))
+problem = "ok"
+if box_w is None or len(lines_w) != 1:
+    problem = "no line of text"
+elif abs(box_w[0] - box_l[0]) > 6 or box_w[2] < 0.8 * box_l[2] or box_w[2] > 1.2 * box_l[2]:
+    problem = "its text does not span what the Linux strip's does"
+print(f"the settings' strip|{problem}|text from x {box_w[0] if box_w else '-'} to "
+      f"{box_w[2] if box_w else '-'} (Linux: {box_l[0]} to {box_l[2]})")
+
+lines_w, box_w = ink(windows, (11, 548, 514, 21))
+lines_l, box_l = ink(linux, (11, 548, 514, 21))
+problem = "ok"
+if box_w is None or len(lines_w) != 1:
+    problem = "no line of text"
+else:
+    centre_w = ((box_w[0] + box_w[2]) / 2, (box_w[1] + box_w[3]) / 2)
+    centre_l = ((box_l[0] + box_l[2]) / 2, (box_l[1] + box_l[3]) / 2)
+    ratio = (box_w[2] - box_w[0]) / (box_l[2] - box_l[0])
+    if abs(centre_w[0] - centre_l[0]) > 6 or abs(centre_w[1] - centre_l[1]) > 4 or not 0.8 <= ratio <= 1.25:
+        problem = "its caption is not centred as the Linux button's, or not as wide"
+print(f"the button|{problem}|caption {box_w[0] if box_w else '-'} to {box_w[2] if box_w else '-'} "
+      f"across, {box_w[1] if box_w else '-'} to {box_w[3] if box_w else '-'} down "
+      f"(Linux: {box_l[0]} to {box_l[2]}, {box_l[1]} to {box_l[3]})")
+PY
+}
+
 windows_shot=""
 if start_program; then
     if screenshot "$window_dir/windows.png"; then
@@ -454,16 +527,20 @@ else
     linux_size="$(identify -format '%wx%h' "$linux_shot")"
     check "the window: its client area is ${windows_size}, as on Linux (${linux_size})" \
         test "$windows_size" == "$linux_size"
-    for entry in "${regions[@]}"; do
-        IFS='|' read -r name box limit <<<"$entry"
-        IFS=',' read -r x y w h <<<"$box"
-        convert "$windows_shot" -crop "${w}x${h}+${x}+${y}" +repage "$window_dir/windows-region.png"
-        convert "$linux_shot" -crop "${w}x${h}+${x}+${y}" +repage "$window_dir/linux-region.png"
-        difference="$(mean_difference "$window_dir/windows-region.png" "$window_dir/linux-region.png")"
-        check "the window: $name as on Linux (mean difference ${difference:-none}, at most $limit)" \
-            at_most "$difference" "$limit"
-    done
-    rm -f "$window_dir/windows-region.png" "$window_dir/linux-region.png"
+    # The preview shows background 1, as the Linux window's does: the same pixels.
+    convert "$windows_shot" -crop 499x365+10+154 +repage "$window_dir/windows-preview.png"
+    convert "$linux_shot" -crop 499x365+10+154 +repage "$window_dir/linux-preview.png"
+    difference="$(mean_difference "$window_dir/windows-preview.png" "$window_dir/linux-preview.png")"
+    check "the window: the preview shows background 1 as on Linux (mean difference ${difference:-none}, at most 0.02)" \
+        at_most "$difference" 0.02
+    while IFS='|' read -r control problem measured; do
+        if [[ "$problem" == ok ]]; then
+            pass "the window: $control as on Linux: $measured"
+        else
+            fail "the window: $control: $problem: $measured"
+        fi
+    done < <(compare_controls "$windows_shot" "$linux_shot" || echo "the controls|not compared|")
+    rm -f "$window_dir/windows-preview.png" "$window_dir/linux-preview.png"
 fi
 end_program
 
