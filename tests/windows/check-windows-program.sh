@@ -16,7 +16,8 @@
 #  - the uninstaller's quiet command leaves nothing of what the installer made.
 #
 # Needs Wine, Xvfb, xdotool, ImageMagick, LibreOffice, poppler-utils, unzip, python3 and
-# xmllint; the Linux build with its tools (build/app/vellomark and
+# xmllint, and reads what the window says with tesseract-ocr where installed (those checks
+# are skipped without it); the Linux build with its tools (build/app/vellomark and
 # build/tests/windows/recording-builder/recording-builder, or VELLOMARK_LINUX and
 # VELLOMARK_RECORDING_BUILDER) and the OOXML check (../shared/ooxml-check beside the
 # repository, or OOXML_CHECK).
@@ -423,6 +424,45 @@ end_program() {
     wineserver -w 2>/dev/null || true
     program_pid=""
 }
+# What the window says in the line over the preview, read off a screenshot of it (white
+# on dark grey, at the preview's foot), on one line; and whether it says each PHRASE.
+status_text() {
+    convert "$1" -crop 503x140+8+381 +repage -resize 300% -colorspace gray -negate \
+        "${1%.png}-status.png" &&
+        tesseract "${1%.png}-status.png" - 2>/dev/null | tr -s ' \n' '  '
+}
+# says TEXT PHRASE...: TEXT holds every PHRASE (any case). The phrases leave out what
+# OCR misreads: a path's separators and dots.
+says() {
+    local text="${1,,}" phrase
+    shift
+    for phrase in "$@"; do
+        [[ "$text" == *"${phrase,,}"* ]] || return 1
+    done
+}
+# check_says WHAT SCREENSHOT PHRASE...: the window's line over the preview says them.
+check_says() {
+    local what="$1" shot="$2" text
+    shift 2
+    if ! command -v tesseract >/dev/null; then
+        skip "$what (no tesseract-ocr to read the window's words; see $shot)"
+        return
+    fi
+    text="$(status_text "$shot" || true)"
+    check "$what: \"$text\"" says "$text" "$@"
+}
+# box_tells TEXT: a box's words name the template and have no unfilled placeholder.
+box_tells() {
+    says "$1" "Vellomark Template" && [[ "$1" != *%[0-9]* ]]
+}
+# A box the program opened over its window: its X window id, not the window's.
+box_id=""
+box_shown() {
+    box_id="$(xdotool search --onlyvisible --name '^Vellomark$' 2>/dev/null | grep -vx "$window_id" |
+        head -n 1)"
+    [[ -n "$box_id" ]]
+}
+
 # shoot_display NAME: the whole display, and what windows it shows, for a look afterwards.
 shoot_display() {
     import -window root "$1.png" 2>/dev/null || true
@@ -672,6 +712,8 @@ $(head -n 20 "$dir/diff.txt")")
         problems+=("$pictures UserPicture calls, $kept pictures kept")
     leftovers="$(leftover_pictures)"
     [[ -z "$leftovers" ]] || problems+=("temporary pictures left: $leftovers")
+    check_says "$name: the window says that PowerPoint shows the presentation" \
+        "$dir/window-after-click.png" "PowerPoint shows the new presentation"
     if [[ ${#problems[@]} -eq 0 ]]; then
         pass "$name: the stand-in recorded recording-builder's $(wc -l <"$dir/linux.txt") operations; $pictures pictures, background 1's (mean difference ${difference:-none})"
     else
@@ -726,8 +768,13 @@ for entry in "${builtin_cases[@]}"; do
     fi
     click
     wait_until 60 new_templates_made || true
-    # The built-in engine hands the file to the desktop; the window says how that went.
+    # The built-in engine hands the file to the desktop; the window says how that went, and
+    # a box tells when no application took it.
+    wait_until 20 box_shown || true
     screenshot "$dir/window-after-click.png" || true
+    if [[ -n "$box_id" ]]; then
+        import -window "$box_id" "$dir/box.png" 2>/dev/null || true
+    fi
     shoot_display "$dir/display-after-click"
     end_program
     template="$(new_templates | head -n 1)"
@@ -741,6 +788,23 @@ for entry in "${builtin_cases[@]}"; do
     check "$name: the saved template passes the OOXML check" \
         valid_template "$dir/builtin.potx" "$dir/ooxml.txt"
     check "$name: the saved template has the parts --export 1 makes on Linux" builtin_parts
+    if [[ "$registered_at_start" == yes ]]; then
+        check_says "$name: the window says PowerPoint could not be started and where the template is" \
+            "$dir/window-after-click.png" "PowerPoint could not be started" \
+            "built-in engine makes the template instead" "Saved" "Vellomark Template 2"
+    else
+        check_says "$name: the window says where the template is" \
+            "$dir/window-after-click.png" "Saved" "Vellomark Template" \
+            "No application opened it"
+    fi
+    # The box's words, read as the line's are: a message of the system's with its
+    # placeholders (%1) left unfilled is not for a person.
+    if [[ -f "$dir/box.png" ]] && command -v tesseract >/dev/null; then
+        convert "$dir/box.png" -resize 300% -colorspace gray "$dir/box-large.png"
+        box_text="$(tesseract "$dir/box-large.png" - 2>/dev/null | tr -s ' \n' '  ')"
+        check "$name: the box over the window says what became of the template: \"$box_text\"" \
+            box_tells "$box_text"
+    fi
     if [[ "$registered_at_start" == yes ]]; then
         check "$name: the stand-in saw the presence check only ($(lines "$dir/standin.log") operations)" \
             test "$(cat "$dir/standin.log" 2>/dev/null)" == "create PowerPoint.Application"
