@@ -675,8 +675,10 @@ for entry in "${standin_cases[@]}"; do
         end_program
         continue
     fi
-    # The presence check at start-up creates PowerPoint once; then the click.
+    # The presence check at start-up creates PowerPoint once; then the click, on the window
+    # as it shows.
     wait_until 60 grep -qs '^create ' "$dir/standin.log" || true
+    screenshot "$dir/window-before-click.png" || true
     click
     expected=$(wc -l <"$dir/linux.log")
     wait_settled "$dir/standin.log" "$expected" 90 || true
@@ -766,6 +768,7 @@ for entry in "${builtin_cases[@]}"; do
         run_wine "$dir/unregister.out" "$dir/unregister.err" "$standin" /unregserver ||
             fail "$name: the stand-in's /unregserver failed"
     fi
+    screenshot "$dir/window-before-click.png" || true
     click
     wait_until 60 new_templates_made || true
     # The built-in engine hands the file to the desktop; the window says how that went, and
