@@ -50,44 +50,14 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
 fi
 wineserver -w
 
+# shellcheck source=packaging/windows/wine-helpers.sh
+source "$here/wine-helpers.sh"
+
 wine_quiet() {
     timeout 300 wine "$@" </dev/null >/dev/null 2>&1
     local status=$?
     wineserver -w
     return "$status"
-}
-
-# A value from the registry, or nothing.
-reg_value() {
-    wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
-        sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
-}
-reg_default() {
-    wine reg query "$1" /ve 2>/dev/null | tr -d '\r' | sed -n 's/^ *(Default) *REG_[A-Z_]* *//p'
-}
-
-# Everything in the prefix a run could leave: the files of drive C (without Wine's own
-# logs and caches) and both registry hives, exported as text.
-snapshot() {
-    local dest="$1"
-    mkdir -p "$dest"
-    (cd "$WINEPREFIX/drive_c" && find . -not -path './windows/*' | sort) >"$dest/files.txt"
-    wine reg export HKCU "$(winpath "$dest/hkcu.reg")" /y >/dev/null 2>&1
-    wine reg export 'HKLM\Software' "$(winpath "$dest/hklm.reg")" /y >/dev/null 2>&1
-    wineserver -w
-    for hive in hkcu hklm; do
-        iconv -f UTF-16LE -t UTF-8 "$dest/$hive.reg" | tr -d '\r' >"$dest/$hive.txt"
-    done
-}
-
-winpath() {
-    echo "Z:${1//\//\\}"
-}
-
-# A Windows path in the prefix as a path here.
-unixpath() {
-    local path="${1//\\//}"
-    echo "$WINEPREFIX/drive_c/${path#C:/}"
 }
 
 passed=0

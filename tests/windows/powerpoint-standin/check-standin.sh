@@ -40,6 +40,7 @@ echo "building  PowerPointStandIn.exe, StandInProbe.exe, ppt-driver.exe, recordi
 "$cxx" -std=c++20 "${warnings[@]}" -O2 -municode -static -I"$root" -o "$out/ppt-driver.exe" \
     "$root/template/powerpoint/win/ppt-driver.cpp" \
     "$root/template/powerpoint/AutomationObject.cpp" \
+    "$root/template/powerpoint/PowerPointObjectModel.cpp" \
     "$root/template/powerpoint/PowerPointPresenter.cpp" \
     "$root/template/powerpoint/win/DispatchObject.cpp" \
     -lole32 -loleaut32 -luuid
@@ -47,9 +48,10 @@ echo "building  PowerPointStandIn.exe, StandInProbe.exe, ppt-driver.exe, recordi
 g++ -std=c++20 "${warnings[@]}" -O1 -fPIC -DQT_NO_CAST_FROM_ASCII -DQT_NO_CAST_TO_ASCII \
     -DQT_USE_QSTRINGBUILDER -Dwmain=driverMain -I"$here/recording-driver" -I"$root" \
     $(pkg-config --cflags Qt6Core) -o "$out/recording-driver" \
-    "$here/recording-driver/RecordingDriver.cpp" \
+    "$here/recording-driver/RecordingDriver.cpp" "$here/StandInAnswers.cpp" \
     "$root/template/powerpoint/win/ppt-driver.cpp" \
     "$root/template/powerpoint/AutomationObject.cpp" \
+    "$root/template/powerpoint/PowerPointObjectModel.cpp" \
     "$root/template/powerpoint/PowerPointPresenter.cpp" \
     "$root/tests/template/powerpoint/RecordingAutomation.cpp" \
     $(pkg-config --libs Qt6Core)
