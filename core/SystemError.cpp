@@ -26,6 +26,7 @@ QString windowsErrorText(unsigned long error)
                              : u"system error %1"_s.arg(error);
     if (text)
         ::LocalFree(text);
+    message.replace(u"%1"_s, u"the file"_s);
     // Windows ends its sentences with a full stop; the program's messages go on after them.
     if (message.endsWith(u'.'))
         message.chop(1);

@@ -2,7 +2,8 @@
 # Installs the Debian packages that the Windows build and its checks need, only those that
 # are missing: the MinGW-w64 compilers (POSIX threads, as Qt needs std::thread), NASM for
 # libjpeg-turbo's SIMD code, CMake and Ninja, the host Qt whose moc, rcc and uic the cross
-# build uses, NSIS for the installer, Wine with Xvfb and xdotool to try it, and what
+# build uses, NSIS for the installer, Wine with Xvfb, xdotool, ImageMagick, tesseract,
+# unzip, xmllint and poppler to try it and look at what it shows, and what
 # fetching Debian source packages needs.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -13,7 +14,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools
     dpkg-dev apt
     nsis
-    wine wine64 xvfb xdotool
+    wine wine64 xvfb xdotool imagemagick tesseract-ocr tesseract-ocr-eng unzip libxml2-utils
+    poppler-utils
 )
 
 missing=()

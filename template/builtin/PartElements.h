@@ -18,6 +18,8 @@
 
 namespace vellomark::builtin::parts {
 
+// Set up when the program starts, in an order no other file can count on: use them while
+// parts are written, never to set up a value of another file's namespace.
 extern const QString nsA;
 extern const QString nsR;
 extern const QString nsP;

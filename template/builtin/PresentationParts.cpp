@@ -9,9 +9,6 @@ namespace vellomark::builtin::parts {
 
 namespace {
 
-const QString presentationType = xmlPartType + u"presentationml.presentation.main+xml"_s;
-const QString templateType = xmlPartType + u"presentationml.template.main+xml"_s;
-
 // Slides have a range of ids of their own.
 constexpr qint64 firstSlideId = 256;
 
@@ -115,9 +112,11 @@ void appendPresentationParts(std::vector<PackagePart>& parts, const Document& do
     relationships.add(officeRelationship(u"theme"_s), u"theme/theme1.xml"_s);
     relationships.add(officeRelationship(u"tableStyles"_s), u"tableStyles.xml"_s);
 
-    parts.push_back({u"ppt/presentation.xml"_s,
-                     kind == PackageKind::Template ? templateType : presentationType,
-                     presentationPart(document, master, slides), true});
+    parts.push_back(
+        {u"ppt/presentation.xml"_s,
+         xmlPartType + (kind == PackageKind::Template ? u"presentationml.template.main+xml"_s
+                                                      : u"presentationml.presentation.main+xml"_s),
+         presentationPart(document, master, slides), true});
     parts.push_back(
         {u"ppt/_rels/presentation.xml.rels"_s, relationshipsType, relationships.part(), true});
     parts.push_back({u"ppt/presProps.xml"_s, xmlPartType + u"presentationml.presProps+xml"_s,
