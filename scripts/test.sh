@@ -34,4 +34,16 @@ scripts/check-accessibility.sh build/app/vellomark
 echo "== Debian package check"
 scripts/check-debian-package.sh
 
+echo "== Windows: the installer built from Debian's sources and tried under Wine"
+# The dependencies are built once into /var/cache/vellomark-windows (about 20 minutes on a
+# fresh machine) and reused after that.
+scripts/build-windows.sh build-windows
+tests/windows/check-windows-program.sh build-windows/Vellomark-*-setup.exe \
+    build-windows/PowerPointStandIn.exe
+installer_check=$(mktemp -d)
+packaging/windows/check-installer.sh "$installer_check" build-windows/Vellomark-*-setup.exe \
+    build-windows/stage
+rm -rf "$installer_check"
+tests/windows/powerpoint-standin/check-standin.sh
+
 echo "== All checks passed"
