@@ -58,7 +58,8 @@ trap 'rm -rf "$work"' EXIT
 
 setup="$out/Vellomark-$version-setup.exe"
 makensis -V2 -NOCD -DVERSION="$version" -DFILES="$work/files.nsh" \
-    -DUNFILES="$work/unfiles.nsh" -DOUTFILE="$setup" "$here/vellomark.nsi"
+    -DUNFILES="$work/unfiles.nsh" -DOUTFILE="$setup" -DICON="$here/../../app/icons/vellomark.ico" \
+    "$here/vellomark.nsi"
 size=$(stat -c %s "$setup")
 echo "make-installer: $setup ($size bytes, $(find "$stage" -type f | wc -l) files)"
 if [[ $size -gt $limit ]]; then

@@ -9,6 +9,7 @@
 ;             the staged program (vellomark.exe and everything beside it)
 ;   UNFILES   a generated script that deletes exactly those files and their folders
 ;   OUTFILE   the installer to write
+;   ICON      the program's icon (app/icons/vellomark.ico)
 
 ; A 64-bit installer, as the program is: it runs on 64-bit Windows (and 64-bit Wine) only,
 ; and sees the 64-bit registry and Program Files.
@@ -49,6 +50,9 @@ VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} ${VERSION} setup"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (C) Vellomark"
 
+; The program's own icon on the installer and the uninstaller.
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${EXE}"
 !insertmacro MULTIUSER_PAGE_INSTALLMODE
