@@ -60,19 +60,6 @@ wine_quiet() {
     return "$status"
 }
 
-passed=0
-failed=0
-check() {
-    local what="$1"
-    shift
-    if "$@"; then
-        echo "PASS $what"
-        passed=$((passed + 1))
-    else
-        echo "FAIL $what"
-        failed=$((failed + 1))
-    fi
-}
 
 extensions=(.jpg .jpeg .jpe .jfif .png .bmp .dib .gif .webp .tif .tiff .heic .heif)
 

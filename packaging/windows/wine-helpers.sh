@@ -1,7 +1,31 @@
 # shellcheck shell=bash
 # Helpers for the checks that run Vellomark's Windows pieces under Wine, sourced by
-# check-installer.sh and tests/windows/check-windows-program.sh. They work in the prefix
+# check-installer.sh, tests/windows/check-windows-program.sh and
+# tests/windows/powerpoint-standin/check-standin.sh. They work in the prefix
 # that WINEPREFIX names.
+
+# The tally of a check script: PASS, FAIL or SKIP lines, counted.
+passed=0
+failed=0
+skipped=0
+pass() {
+    echo "PASS $1"
+    passed=$((passed + 1))
+}
+fail() {
+    echo "FAIL $1"
+    failed=$((failed + 1))
+}
+skip() {
+    echo "SKIP $1"
+    skipped=$((skipped + 1))
+}
+# check WHAT COMMAND...: PASS or FAIL as COMMAND succeeds; what it prints tells why.
+check() {
+    local what="$1"
+    shift
+    if "$@"; then pass "$what"; else fail "$what"; fi
+}
 
 # A Windows program's path for a file here (Wine maps / to Z:).
 winpath() {

@@ -97,27 +97,6 @@ wait_until() {
     done
 }
 
-passed=0
-failed=0
-skipped=0
-pass() {
-    echo "PASS $1"
-    passed=$((passed + 1))
-}
-fail() {
-    echo "FAIL $1"
-    failed=$((failed + 1))
-}
-skip() {
-    echo "SKIP $1"
-    skipped=$((skipped + 1))
-}
-# check WHAT COMMAND...: PASS or FAIL as COMMAND succeeds; what it prints tells why.
-check() {
-    local what="$1"
-    shift
-    if "$@"; then pass "$what"; else fail "$what"; fi
-}
 # at_most VALUE LIMIT: VALUE is a number no larger than LIMIT.
 at_most() {
     [[ -n "$1" ]] && awk -v value="$1" -v limit="$2" 'BEGIN { exit !(value + 0 <= limit + 0) }'

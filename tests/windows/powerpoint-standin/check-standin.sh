@@ -64,11 +64,6 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
 fi
 wineserver -w
 
-# A Windows program's path for a file in $out (Wine maps / to Z:).
-winpath() {
-    echo "Z:${1//\//\\}"
-}
-
 # run_wine PROGRAM ARGUMENT...: runs a Windows program, its output without CRs; then waits
 # until every process of the prefix has ended (the stand-in ends once idle), so that the
 # next registration is the one COM starts.
@@ -79,16 +74,8 @@ run_wine() {
     return "$status"
 }
 
-passed=0
-failed=0
-pass() {
-    echo "PASS $1"
-    passed=$((passed + 1))
-}
-fail() {
-    echo "FAIL $1"
-    failed=$((failed + 1))
-}
+# shellcheck source=packaging/windows/wine-helpers.sh
+source "$root/packaging/windows/wine-helpers.sh"
 
 # A small BMP, as the builder hands PowerPoint.
 python3 - "$out/picture.bmp" <<'PY'
