@@ -19,8 +19,8 @@
 # xmllint, and reads what the window says with tesseract-ocr where installed (those checks
 # are skipped without it); the Linux build with its tools (build/app/vellomark and
 # build/tests/windows/recording-builder/recording-builder, or VELLOMARK_LINUX and
-# VELLOMARK_RECORDING_BUILDER) and the OOXML check (../shared/ooxml-check beside the
-# repository, or OOXML_CHECK).
+# VELLOMARK_RECORDING_BUILDER) and the OOXML check (tests/support/ooxml-check, or the
+# folder OOXML_CHECK names).
 #
 # Usage: tests/windows/check-windows-program.sh [OUTPUT_DIR] SETUP.exe STANDIN.exe
 set -euo pipefail
@@ -47,7 +47,7 @@ setup="$(absolute "$1")"
 standin="$(absolute "$2")"
 linux_vellomark="${VELLOMARK_LINUX:-$root/build/app/vellomark}"
 recording_builder="${VELLOMARK_RECORDING_BUILDER:-$root/build/tests/windows/recording-builder/recording-builder}"
-ooxml_check="${OOXML_CHECK:-$root/../shared/ooxml-check}/ooxml_check.py"
+ooxml_check="${OOXML_CHECK:-$root/tests/support/ooxml-check}/ooxml_check.py"
 for needed in "$setup" "$standin" "$linux_vellomark" "$recording_builder" "$ooxml_check"; do
     if [[ ! -f "$needed" ]]; then
         echo "check-windows-program: $needed not found" >&2
