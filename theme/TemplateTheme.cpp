@@ -439,7 +439,12 @@ QImage contentBackdrop(const QImage& slidePicture, const TemplateTheme& theme)
 {
     if (theme.treatment == Treatment::AsIs)
         return {};
-    return renderBackdrop(measuredSlide(slidePicture), theme);
+    QImage rendered = renderBackdrop(measuredSlide(slidePicture), theme);
+    // Never more pixels than the picture has: a small picture's rendering is scaled up on
+    // the slide as the picture itself is, and the template does not grow for nothing.
+    if (slidePicture.width() < rendered.width())
+        rendered = rendered.scaledToWidth(slidePicture.width(), Qt::SmoothTransformation);
+    return rendered;
 }
 
 TemplateTheme deriveTemplateTheme(const QImage& slidePicture, SlideShape shape,

@@ -90,8 +90,9 @@ TextSide textSideOf(const QImage& slidePicture);
 TemplateTheme deriveTemplateTheme(const QImage& slidePicture, SlideShape shape,
                                   const PictureSubject& subject = {});
 
-// The layouts' calm rendering of the picture for the design, 1280 pixels across (at most);
-// null when the design shows the picture as it is.
+// The layouts' calm rendering of the picture for the design, 1280 pixels across, or as
+// many as the picture has where it has fewer; null when the design shows the picture as
+// it is.
 QImage contentBackdrop(const QImage& slidePicture, const TemplateTheme& theme);
 
 } // namespace vellomark::theme

@@ -105,7 +105,8 @@ struct Content
 Content contentOf(const QImage& picture, const TemplateTheme& theme)
 {
     const QImage rendered = contentBackdrop(picture, theme);
-    Content content{rendered.isNull() ? at1280(picture) : rendered, {}, {}};
+    // Measured as a screen shows the slide, the backdrop scaled to it.
+    Content content{at1280(rendered.isNull() ? picture : rendered), {}, {}};
     for (const DesignedPlaceholder& placeholder :
          designedPlaceholders(DesignedLayout::TitleAndContent, theme.column, theme.titleBlock)) {
         if (placeholder.role == PlaceholderRole::Title)
@@ -283,6 +284,21 @@ private slots:
         QCOMPARE(theme.treatment, treatment);
         QCOMPARE(theme.titlePanel.has_value(), titlePanel);
         QCOMPARE(contentBackdrop(slidePicture, theme).isNull(), treatment == Treatment::AsIs);
+    }
+
+    // A picture with fewer pixels than the measured slide gets a calm rendering of its own
+    // size: the slide scales both up alike, and the template carries no pixels the picture
+    // never had.
+    void smallPicturesRenderingHasItsSize()
+    {
+        const QImage picture = darkPhoto(451, 254);
+        TemplateTheme theme;
+        theme.side = textSideOf(picture);
+        theme.column = {0.0, 0.7};
+        for (const Treatment treatment : {Treatment::Scrim, Treatment::Split}) {
+            theme.treatment = treatment;
+            QCOMPARE(contentBackdrop(picture, theme).size(), picture.size());
+        }
     }
 
     // Under light text the scrim is dark (L* at most 35), under dark text light (at least 88),
