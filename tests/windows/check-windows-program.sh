@@ -339,6 +339,29 @@ upright() {
 }
 check "photo with EXIF orientation 6: the template's picture is upright" upright
 
+# Names in any language reach the program whole (the wide command line, CreateFileW,
+# MoveFileExW), whatever the system's code page; what is not a file on disk is refused by
+# what it is.
+any_language="$exports/Präsentationen é"
+mkdir -p "$any_language"
+cp "$exports/photo.jpg" "$any_language/Fotó ü.jpg"
+status=0
+LC_ALL=C.UTF-8 run_wine "$exports/language.out" "$exports/language.err" "$program" \
+    --export "$(winpath "$any_language/Fotó ü.jpg")" "$(winpath "$any_language/Vorlage ü.potx")" ||
+    status=$?
+check "a photo and a template named in any language (Präsentationen é\\Fotó ü.jpg to Vorlage ü.potx): exit $status, $(head -n 1 "$exports/language.err")" \
+    test "$status" -eq 0 -a -f "$any_language/Vorlage ü.potx"
+# refused NAME SUBJECT WORDS: --export of SUBJECT ends with 1 and says WORDS.
+refused() {
+    local status=0 words="$3"
+    run_wine "$exports/refused.out" "$exports/refused.err" "$program" --export "$2" \
+        "$(winpath "$exports/refused.potx")" || status=$?
+    check "$1 is refused: exit $status, \"$(head -n 1 "$exports/refused.err")\"" \
+        eval '[[ $status -eq 1 ]] && grep -q "$words" "$exports/refused.err" && [[ ! -e "$exports/refused.potx" ]]'
+}
+refused "the device NUL" NUL "it is a device, not a picture file"
+refused "a folder" "$(winpath "$exports")" "it is a folder, not a picture file"
+
 # ---- the window --------------------------------------------------------------------------
 section "window"
 window_dir="$out/window"
@@ -354,12 +377,18 @@ have_window() {
     window_id="$(find_window)"
     [[ -n "$window_id" ]]
 }
-# screenshot FILE: the window, once two shots a moment apart agree (it has painted).
+# screenshot FILE: the window, once two shots a moment apart agree and show something
+# (a window not painted yet is one plain colour, and stays so on a busy machine).
 shot_file=""
+painted() {
+    local spread
+    spread="$(identify -format '%[fx:standard_deviation]' "$1" 2>/dev/null)"
+    at_most 0.02 "${spread:-0}"
+}
 shot_again() {
     sleep 0.3
     import -window "$window_id" "$shot_file.next.png" 2>/dev/null || return 1
-    if cmp -s "$shot_file.next.png" "$shot_file"; then
+    if cmp -s "$shot_file.next.png" "$shot_file" && painted "$shot_file"; then
         rm -f "$shot_file.next.png"
         return 0
     fi
@@ -369,7 +398,7 @@ shot_again() {
 screenshot() {
     shot_file="$1"
     rm -f "$shot_file"
-    import -window "$window_id" "$shot_file" 2>/dev/null && wait_until 20 shot_again
+    import -window "$window_id" "$shot_file" 2>/dev/null && wait_until 60 shot_again
 }
 
 # The Linux window first, on the same display.
