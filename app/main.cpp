@@ -12,6 +12,7 @@
 #include "catalogue/PictureStore.h"
 #include "core/LargeMemory.h"
 #include "core/ProcedureError.h"
+#include "core/SystemError.h"
 #include "core/Trap.h"
 #include "picture/PictureLoader.h"
 #include "picture/PictureSubject.h"
@@ -29,7 +30,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -95,7 +95,7 @@ int printedExitCode(int exitCode)
         return exitCode;
     const int error = errno;
     printLine(stderr, QStringLiteral("vellomark: cannot write to standard output: ") +
-                          QString::fromLocal8Bit(std::strerror(error ? error : EIO)));
+                          systemErrorText(error ? error : EIO));
     return EXIT_FAILURE;
 }
 
