@@ -57,6 +57,9 @@ for layouts in "" --per-layout; do
     python3 bench/peers/compare-export.py "$build/app/vellomark" "$rounds" --slides 16:9 \
         --photo "$photo/photo.jpg" $layouts
 done
+echo "== A designed template against the plain one, which holds the picture once (target: at"
+echo "   most 1.30 times its size)"
+python3 bench/template-size.py "$build/app/vellomark" "$photo/photo.jpg"
 rm -rf "$photo"
 echo "== vellomark --export against pptxgenjs (target: ours <= 0.3 x theirs), 4:3 and 16:9"
 for slides in 4:3 16:9; do

@@ -50,6 +50,9 @@ struct BackgroundFill
     std::optional<FillColour> backColor;
     float transparency = 0.0f;
     std::shared_ptr<const QImage> picture;
+    // The program rendered the picture (the content layouts' calm backdrop): the package
+    // may store it lossily where that is smaller.
+    bool rendering = false;
 
     bool operator==(const BackgroundFill&) const = default;
 };

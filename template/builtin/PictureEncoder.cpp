@@ -75,12 +75,29 @@ int fittingQuality(const QImage& sample, const QImage& rows, double atFirst)
     return quality;
 }
 
+// A rendering: the smaller of its JPEG and its PNG. The JPEG is made whole, which is
+// quick at a rendering's size; the PNG only where the sample says it is the smaller.
+EncodedPicture smallerOfJpegAndPng(const QImage& picture)
+{
+    const QImage rows = encoderRows(picture);
+    QByteArray jpeg = encodeJpeg(rows, photoJpegQuality);
+    const QImage pngSample = rowSample(rows, pngBandEvery);
+    if (double(jpeg.size()) < estimate(encodePng(pngSample).size(), pngSample, rows))
+        return {PictureFormat::Jpeg, std::move(jpeg), photoJpegQuality};
+    QByteArray png = encodePng(rows);
+    if (jpeg.size() < png.size())
+        return {PictureFormat::Jpeg, std::move(jpeg), photoJpegQuality};
+    return {PictureFormat::Png, std::move(png), 0};
+}
+
 } // namespace
 
-EncodedPicture encodePicture(const QImage& picture)
+EncodedPicture encodePicture(const QImage& picture, PictureSource source)
 {
     if (picture.isNull())
         throw std::invalid_argument("There is no picture to encode.");
+    if (source == PictureSource::Rendering && !hasTranslucentPixel(picture))
+        return smallerOfJpegAndPng(picture);
     // No picture with fewer bytes than the saving asked for can save it.
     if (3.0 * picture.width() * picture.height() < leastJpegSaving || hasTranslucentPixel(picture))
         return png(picture);

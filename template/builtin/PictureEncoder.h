@@ -23,6 +23,15 @@ inline constexpr int lowestPhotoJpegQuality = 50;
 // about 30 kB.
 inline constexpr qsizetype mostPictureBytes = 1'440'000;
 
+// Where a picture's pixels come from. A person's picture and the backgrounds are kept as
+// they are wherever they fit; a rendering the program made of them (the content layouts'
+// blurred, darkened or split backdrop) has no pixels of its own to keep.
+enum class PictureSource
+{
+    Own,
+    Rendering
+};
+
 struct EncodedPicture
 {
     PictureFormat format = PictureFormat::Png;
@@ -36,7 +45,9 @@ struct EncodedPicture
 // pictures, pictures with transparency. A picture is a photograph when its PNG would take
 // a megabyte more than its JPEG, or more than mostPictureBytes. Decided on a sample of the
 // picture's rows, so that only the file chosen is made whole, once (twice where the
-// sample misjudged the JPEG's size). Throws as encodePng and encodeJpeg do.
-EncodedPicture encodePicture(const QImage& picture);
+// sample misjudged the JPEG's size). A rendering goes in as a JPEG of photoJpegQuality
+// whenever that takes fewer bytes than its PNG, however small both are. Throws as
+// encodePng and encodeJpeg do.
+EncodedPicture encodePicture(const QImage& picture, PictureSource source = PictureSource::Own);
 
 } // namespace vellomark::builtin

@@ -1,5 +1,6 @@
 #include "template/builtin/PackageParts.h"
 #include "template/builtin/Packager.h"
+#include "template/builtin/PngEncoder.h"
 #include "template/builtin/TemplateWriter.h"
 #include "template/builtin/ZipLibrary.h"
 #include "tests/template/builtin/BuiltinTestSupport.h"
@@ -42,6 +43,7 @@ private slots:
     void lookColours();
     void panelsSitBehindThePlaceholders_data();
     void panelsSitBehindThePlaceholders();
+    void designedPackageStoresItsRenderingCompact();
 };
 
 namespace {
@@ -704,6 +706,41 @@ void PackagePartsTest::panelsSitBehindThePlaceholders()
         }
         QCOMPARE(int(ids.size()), shapes);
     }
+}
+
+// A designed template of a small picture: the picture on the master stays the PNG it was,
+// the content layouts' rendering of it goes in as the smaller JPEG, each named as what it
+// is, and the package holds.
+void PackagePartsTest::designedPackageStoresItsRenderingCompact()
+{
+    const QImage picture = test::photoLikePicture(451, 254);
+    Document document = lookDocument(schemeLook(true), widescreenSlideSize);
+    document.masterBackground = pictureFill(picture);
+    document.contentBackground.own = true;
+    document.contentBackground.rendering = true;
+    document.contentBackground.picture =
+        std::make_shared<const QImage>(test::photoLikePicture(451, 254, 0.4));
+    const QByteArray package = packageBytes(document, fixedProperties(), PackageKind::Template);
+
+    const std::vector<test::ZipEntry> entries = test::readZip(package);
+    QCOMPARE(test::entryData(entries, u"ppt/media/image1.png"_s),
+             encodePng(picture.convertToFormat(QImage::Format_RGB32)));
+    QVERIFY(!test::entryData(entries, u"ppt/media/image2.jpeg"_s).isEmpty());
+    const QByteArray types = test::entryData(entries, u"[Content_Types].xml"_s);
+    QVERIFY(types.contains(R"(<Default Extension="jpeg" ContentType="image/jpeg"/>)"));
+    QVERIFY(types.contains(R"(<Default Extension="png" ContentType="image/png"/>)"));
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath(u"designed.potx"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(package);
+    file.close();
+    bool skipped = false;
+    const QString problems = test::validatorProblems(file.fileName(), skipped);
+    if (skipped)
+        QSKIP("xmllint is not installed (Debian: libxml2-utils); the schemas cannot be checked");
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 QTEST_GUILESS_MAIN(PackagePartsTest)

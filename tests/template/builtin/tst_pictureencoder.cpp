@@ -31,6 +31,8 @@ private slots:
     void formatFollowsThePicture();
     void everyBackgroundStaysPng_data();
     void everyBackgroundStaysPng();
+    void renderingTakesTheSmallerFile_data();
+    void renderingTakesTheSmallerFile();
     void psnrAgreesWithAnotherDecoder_data();
     void psnrAgreesWithAnotherDecoder();
     void packageNamesEachKind_data();
@@ -259,6 +261,47 @@ void PictureEncoderTest::everyBackgroundStaysPng()
                  qPrintable(u"background %1 went in as a JPEG"_s.arg(number)));
         QVERIFY2(encoded.data == encodePng(picture), qPrintable(QString::number(number)));
     }
+}
+
+void PictureEncoderTest::renderingTakesTheSmallerFile_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<PictureFormat>("format");
+    // A small photograph's calm rendering: kept as the person's own picture it would stay
+    // PNG, far under the megabyte a JPEG must save.
+    QTest::newRow("small calm rendering")
+        << test::photoLikePicture(451, 254, 0.4) << PictureFormat::Jpeg;
+    QTest::newRow("rendering the width of the slide")
+        << test::photoLikePicture(1280, 720, 0.35, 3) << PictureFormat::Jpeg;
+    // A split of a flat drawing: the strip and the solid colour beside it are what PNG
+    // stores in a few bytes.
+    QTest::newRow("split of a flat drawing") << drawing(QSize(1280, 720)) << PictureFormat::Png;
+    QTest::newRow("rendering with a translucent pixel")
+        << withTranslucentCorner(test::photoLikePicture(451, 254)) << PictureFormat::Png;
+}
+
+// A rendering the program made goes in as whichever of its JPEG and its PNG is smaller, the
+// JPEG at PowerPoint's quality; the same pixels as the person's own picture keep their PNG.
+void PictureEncoderTest::renderingTakesTheSmallerFile()
+{
+    QFETCH(QImage, picture);
+    QFETCH(PictureFormat, format);
+
+    const EncodedPicture encoded = encodePicture(picture, PictureSource::Rendering);
+    QCOMPARE(encoded.format, format);
+    const QByteArray png = encodePng(picture.convertToFormat(QImage::Format_RGB32));
+    if (format == PictureFormat::Png) {
+        QCOMPARE(encoded.data, hasTranslucentPixel(picture) ? encodePng(picture) : png);
+        return;
+    }
+    QCOMPARE(encoded.jpegQuality, photoJpegQuality);
+    QCOMPARE(encoded.data, encodeJpeg(picture, photoJpegQuality));
+    QVERIFY2(encoded.data.size() < png.size(),
+             qPrintable(u"JPEG %1 bytes, PNG %2"_s.arg(encoded.data.size()).arg(png.size())));
+    QCOMPARE(QImage::fromData(encoded.data, "JPEG").size(), picture.size());
+    QVERIFY(blockDifference(QImage::fromData(encoded.data, "JPEG"), picture, 8) < 3);
+    if (picture.width() * picture.height() * 3 < 1024 * 1024)
+        QCOMPARE(encodePicture(picture).format, PictureFormat::Png);
 }
 
 void PictureEncoderTest::psnrAgreesWithAnotherDecoder_data()
