@@ -12,7 +12,11 @@
 //   bench_picture --make-heic FILE.heic     the 12-megapixel HEIC, tiled and with its
 //                                           thumbnail as a phone writes it, for measuring
 //                                           libheif's own heif-convert on the same file
+//   bench_picture --faces FILE...           for each picture: the faces found in it as it is
+//                                           fitted to a 16:9 slide, and the search's
+//                                           processor time (median of 5)
 
+#include "bench/BuildModules.h"
 #include "picture/PictureLoader.h"
 #include "picture/PictureThumbnail.h"
 #include "tests/picture/HeifSamples.h"
@@ -21,9 +25,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <vector>
 
 using namespace vellomark;
 using namespace vellomark::picture;
@@ -111,14 +118,45 @@ void registerPicture(const char* name, const QString& path)
     }
 }
 
+// The faces found in each picture and what the search costs, for judging a change to the
+// face finder on real photographs.
+int reportFaces(int count, char** files)
+{
+    for (int i = 0; i < count; ++i) {
+        const QString path = QString::fromLocal8Bit(files[i]);
+        const FittedPicture fitted = loadPicture(path, kTarget16x9);
+        if (!fitted.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(fitted.error));
+            return 1;
+        }
+        std::vector<double> times;
+        std::vector<QRectF> faces;
+        for (int round = 0; round < 5; ++round) {
+            const std::clock_t start = std::clock();
+            faces = findFaces(fitted.whole);
+            times.push_back(double(std::clock() - start) / CLOCKS_PER_SEC * 1000);
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("%s: %d x %d, %zu faces in %.1f ms of processor time:", files[i],
+                    fitted.whole.width(), fitted.whole.height(), faces.size(), times[2]);
+        for (const QRectF& face : faces)
+            std::printf(" (%.2f %.2f %.2f %.2f)", face.x(), face.y(), face.width(), face.height());
+        std::printf("\n");
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    bench::useBuildModules();
     QTemporaryDir temporary;
     folder = &temporary;
 
+    if (argc >= 3 && std::strcmp(argv[1], "--faces") == 0)
+        return reportFaces(argc - 2, argv + 2);
     if (argc == 3 && std::strcmp(argv[1], "--make-heic") == 0) {
         QFile out(QString::fromLocal8Bit(argv[2]));
         const QByteArray heic = phoneHeic();

@@ -19,6 +19,7 @@
 //                                            decoder took, and writes the fitted picture as
 //                                            PPM (for the floor: cjpeg of the same pixels)
 
+#include "bench/BuildModules.h"
 #include "catalogue/BackgroundCatalogue.h"
 #include "catalogue/PictureStore.h"
 #include "picture/JpegPicture.h"
@@ -413,6 +414,7 @@ int exportPhoto(const QString& photo, const QString& out)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    bench::useBuildModules();
     if (argc == 3 && std::strcmp(argv[1], "--make-photo") == 0)
         return makePhoto(QString::fromLocal8Bit(argv[2]));
     if (argc == 4 && std::strcmp(argv[1], "--export-photo") == 0)

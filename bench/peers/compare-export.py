@@ -20,7 +20,9 @@ With --photo, also the photo path beside its floor: what reading, fitting and en
 photograph take in our process (bench_builtin --photo-path, from the same build), against
 libjpeg-turbo's own tools doing the least the same work needs (Debian's
 libjpeg-turbo-progs): djpeg decoding the whole file at the DCT scale our decoder takes, and
-cjpeg encoding the fitted picture once at quality 90.
+cjpeg encoding the fitted picture once at quality 90; and beside it the same floor with
+the face search the program does, OpenCV's own cascades doing only that search
+(face-floor.py).
 
 With --processor N both programs run on processor N only. Left to the scheduler, each
 process may start on either processor and node spreads its threads over both; on a
@@ -82,11 +84,22 @@ def photo_floor(vellomark, photo, rounds, out):
     compress = median_processor(["cjpeg", "-quality", "90", "-outfile", encoded, fitted],
                                 rounds) * 1000
     floor = decode + compress
-    return (f"  photo path in our process: read and fitted {read:.0f} ms + encoded {encode:.0f} "
-            f"ms = {read + encode:.0f} ms of processor time; floor: djpeg -scale {eighths}/8 "
-            f"{decode:.0f} ms + cjpeg -quality 90 of the fitted picture {compress:.0f} ms "
-            f"({os.path.getsize(encoded) / 1e6:.2f} MB) = {floor:.0f} ms; "
+    line = (f"  photo path in our process: read and fitted (faces looked for) {read:.0f} ms + "
+            f"encoded {encode:.0f} ms = {read + encode:.0f} ms of processor time; floor: djpeg "
+            f"-scale {eighths}/8 {decode:.0f} ms + cjpeg -quality 90 of the fitted picture "
+            f"{compress:.0f} ms ({os.path.getsize(encoded) / 1e6:.2f} MB) = {floor:.0f} ms, "
             f"ours/floor {(read + encode) / floor:.2f}")
+    # The face search is work the decoder and encoder do not do: its own floor is OpenCV's
+    # cascades doing the same search, from Debian's python3-opencv.
+    faces = subprocess.run(["/usr/bin/python3", os.path.join(HERE, "face-floor.py"), photo,
+                            str(rounds)], capture_output=True, text=True)
+    found = re.search(r"face search ([\d.]+) ms", faces.stdout)
+    if not found:
+        return line + "\n  no floor for the face search (needs Debian's python3-opencv)"
+    search = float(found.group(1))
+    return (line + f"\n  with the face search: floor {floor:.0f} ms + OpenCV's own search of "
+            f"the same picture {search:.0f} ms = {floor + search:.0f} ms; ours/floor "
+            f"{(read + encode) / (floor + search):.2f}")
 
 
 def main():
