@@ -16,9 +16,6 @@ namespace vellomark::picture {
 
 namespace {
 
-// Faces are looked for in the picture scaled to this width at most: a face worth keeping
-// in a slide's crop is far larger than the cascade's least window there.
-constexpr int kSearchedWidth = 800;
 constexpr int kMostFaces = 16;
 // A face in a picture in colour has at least this share of its middle in skin's colours.
 constexpr double kLeastSkinShare = 0.3;
@@ -142,8 +139,8 @@ std::vector<QRectF> findFaces(const QImage& picture)
     const Finder& found = finder();
     if (!found.find || picture.isNull())
         return {};
-    const QImage searched = (picture.width() > kSearchedWidth
-                                 ? picture.scaledToWidth(kSearchedWidth, Qt::SmoothTransformation)
+    const QImage searched = (picture.width() > kFaceSearchWidth
+                                 ? picture.scaledToWidth(kFaceSearchWidth, Qt::SmoothTransformation)
                                  : picture)
                                 .convertToFormat(QImage::Format_RGB32);
     const QImage grey = searched.convertToFormat(QImage::Format_Grayscale8);

@@ -1,5 +1,6 @@
 #include "picture/JpegPicture.h"
 
+#include "core/LargeMemory.h"
 #include "picture/Exif.h"
 #include "picture/PictureFit.h"
 #include "picture/PictureLimits.h"
@@ -191,6 +192,29 @@ void placeUpright(const JSAMPROW* rows, int count, int first, int skipColumns, Q
     }
 }
 
+// A picture for the decoder to write into, on large pages where the system has them: a
+// quarter turn writes each decoded row down a column, so on small pages nearly every
+// pixel it writes lands on another page. Null when there is not enough memory.
+QImage largeImage(QSize size)
+{
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+    uchar* data = nullptr;
+    try {
+        data =
+            allocateLargeBuffer(std::size_t(bytesPerLine) * std::size_t(size.height())).release();
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    const auto release = [](void* bits) {
+        LargeBufferDeleter()(static_cast<std::uint8_t*>(bits));
+    };
+    QImage image(data, size.width(), size.height(), bytesPerLine, QImage::Format_RGB32, release,
+                 data);
+    if (image.isNull())
+        release(data);
+    return image;
+}
+
 enum class Outcome
 {
     Decoded,
@@ -231,7 +255,7 @@ Outcome decode(Decoding& d, QIODevice& device, QSize target, qint64 decoderBytes
         problem = tooLarge;
         return Outcome::TooLarge;
     }
-    d.upright = QImage(upright.size(), QImage::Format_RGB32);
+    d.upright = largeImage(upright.size());
     if (d.upright.isNull()) {
         problem = u"there is not enough memory to read it"_s;
         return Outcome::TooLarge;

@@ -80,9 +80,14 @@ PictureSubject salientPart(const QImage& picture)
 
 PictureSubject findSubject(const QImage& picture)
 {
-    std::vector<QRectF> faces = findFaces(picture);
+    // Both searches look at a smaller copy: a large picture is scaled down once, not once
+    // for each.
+    const QImage searched = picture.width() > kFaceSearchWidth
+                                ? picture.scaledToWidth(kFaceSearchWidth, Qt::SmoothTransformation)
+                                : picture;
+    std::vector<QRectF> faces = findFaces(searched);
     if (faces.empty())
-        return salientPart(picture);
+        return salientPart(searched);
     PictureSubject subject;
     subject.faces = std::move(faces);
     return subject;

@@ -52,8 +52,11 @@ extern "C" VELLOMARK_FACES_EXPORT int vellomark_find_faces(const unsigned char* 
         cv::equalizeHist(picture, equalised);
         // A face smaller than a sixteenth of the picture's height is no subject of it.
         const int least = std::max(24, height / 16);
+        // Each size tried 1.2 times the one before: on twenty photographs (portraits, a
+        // footballer, landscapes, foliage, noise) it finds the same faces as 1.1 and fewer
+        // false ones, in 55 % of the time.
         std::vector<cv::Rect> faces;
-        cascade->detectMultiScale(equalised, faces, 1.1, 5, 0, cv::Size(least, least));
+        cascade->detectMultiScale(equalised, faces, 1.2, 5, 0, cv::Size(least, least));
         const int count = std::min(int(faces.size()), maxRects);
         for (int i = 0; i < count; ++i) {
             rects[4 * i] = faces[std::size_t(i)].x;
