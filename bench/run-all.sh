@@ -18,8 +18,8 @@ echo "== Memory after viewing all 39 (target: <= 100 MB)"
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_preview" --memory
 echo "== Click to template file with the built-in engine (target: median <= 100 ms)"
 "$build/bench/bench_builder"
-echo "== A person's own picture fitted to the slide (target: median <= 150 ms for the JPEG, the"
-echo "   HEIC within 20 % of libheif's own heif-convert; its thumbnail <= 150 ms)"
+echo "== A person's own picture fitted to the slide, its faces looked for (target: median <= 150 ms"
+echo "   for the JPEG, the HEIC within 20 % of libheif's own heif-convert; its thumbnail <= 150 ms)"
 "$build/bench/bench_picture"
 heic=$(mktemp -d)
 "$build/bench/bench_picture" --make-heic "$heic/phone.heic"
