@@ -9,6 +9,7 @@
 #include "tests/template/builtin/TestPictures.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QMutex>
 #include <QMutexLocker>
@@ -16,6 +17,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <utility>
 #include <vector>
 #include <zip.h>
@@ -194,6 +196,17 @@ inline QString validatorProblems(const QString& file, bool& skipped)
     if (validator.exitStatus() == QProcess::NormalExit && validator.exitCode() == 0)
         return {};
     return QString::fromLocal8Bit(validator.readAll());
+}
+
+// The same for a package in memory, written to a file of the given name for the validator.
+inline QString validatorProblems(const QByteArray& package, const QString& name, bool& skipped)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(name));
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(package) != package.size())
+        return QStringLiteral("the package could not be written to %1").arg(file.fileName());
+    file.close();
+    return validatorProblems(file.fileName(), skipped);
 }
 
 } // namespace vellomark::builtin::test

@@ -730,14 +730,8 @@ void PackagePartsTest::designedPackageStoresItsRenderingCompact()
     QVERIFY(types.contains(R"(<Default Extension="jpeg" ContentType="image/jpeg"/>)"));
     QVERIFY(types.contains(R"(<Default Extension="png" ContentType="image/png"/>)"));
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QFile file(dir.filePath(u"designed.potx"_s));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(package);
-    file.close();
     bool skipped = false;
-    const QString problems = test::validatorProblems(file.fileName(), skipped);
+    const QString problems = test::validatorProblems(package, u"designed.potx"_s, skipped);
     if (skipped)
         QSKIP("xmllint is not installed (Debian: libxml2-utils); the schemas cannot be checked");
     QVERIFY2(problems.isEmpty(), qPrintable(problems));

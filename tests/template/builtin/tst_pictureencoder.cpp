@@ -374,14 +374,8 @@ void PictureEncoderTest::packageNamesEachKind()
             QVERIFY2(entry.stored, "a compressed picture is stored as it is");
     }
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QFile file(dir.filePath(u"kind.potx"_s));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(package);
-    file.close();
     bool skipped = false;
-    const QString problems = test::validatorProblems(file.fileName(), skipped);
+    const QString problems = test::validatorProblems(package, u"kind.potx"_s, skipped);
     if (skipped)
         QSKIP("xmllint is not installed (Debian: libxml2-utils); the schemas cannot be checked");
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
