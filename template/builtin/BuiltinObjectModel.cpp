@@ -236,7 +236,7 @@ public:
         fill.own = true;
         fill.picture = std::make_shared<const QImage>(
             readHandedOverPicture(QString::fromStdString(pictureFileUtf8)));
-        fill.rendering = true;
+        fill.source = PictureSource::Rendering;
         document().contentBackground = std::move(fill);
         document().columnLeft = columnLeft;
         document().columnRight = columnRight;

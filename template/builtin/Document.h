@@ -4,6 +4,7 @@
 // writer turns into parts. Plain values, so tests can build one directly.
 
 #include "template/ObjectModel.h"
+#include "template/builtin/PictureEncoder.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -50,9 +51,9 @@ struct BackgroundFill
     std::optional<FillColour> backColor;
     float transparency = 0.0f;
     std::shared_ptr<const QImage> picture;
-    // The program rendered the picture (the content layouts' calm backdrop): the package
-    // may store it lossily where that is smaller.
-    bool rendering = false;
+    // A rendering the program made (the content layouts' calm backdrop) may be stored
+    // lossily where that is smaller.
+    PictureSource source = PictureSource::Own;
 
     bool operator==(const BackgroundFill&) const = default;
 };

@@ -63,8 +63,7 @@ QString MediaParts::nameOf(const BackgroundFill& fill)
     const auto found = m_indexes.find(fill.picture.get());
     if (found != m_indexes.end())
         return m_pictures[found->second].name;
-    EncodedPicture encoded = encodePicture(*fill.picture, fill.rendering ? PictureSource::Rendering
-                                                                         : PictureSource::Own);
+    EncodedPicture encoded = encodePicture(*fill.picture, fill.source);
     const bool jpeg = encoded.format == PictureFormat::Jpeg;
     const QString name =
         u"image"_s + number(qint64(m_pictures.size()) + 1) + (jpeg ? u".jpeg"_s : u".png"_s);

@@ -717,7 +717,7 @@ void PackagePartsTest::designedPackageStoresItsRenderingCompact()
     Document document = lookDocument(schemeLook(true), widescreenSlideSize);
     document.masterBackground = pictureFill(picture);
     document.contentBackground.own = true;
-    document.contentBackground.rendering = true;
+    document.contentBackground.source = PictureSource::Rendering;
     document.contentBackground.picture =
         std::make_shared<const QImage>(test::photoLikePicture(451, 254, 0.4));
     const QByteArray package = packageBytes(document, fixedProperties(), PackageKind::Template);
