@@ -9,7 +9,6 @@ package is installed (among them chelsea and the astronaut, smaller than a slide
 photographs named, each in 4:3 and 16:9, with --design plain and --design picture, and
 prints the sizes and their ratio.
 """
-import glob
 import os
 import subprocess
 import sys
@@ -17,14 +16,12 @@ import tempfile
 
 LIMIT = 1.30
 BACKGROUNDS = ["1", "8", "15", "27", "36"]
+SKIMAGE = "/usr/lib/python3/dist-packages/skimage/data/"
 SAMPLES = ["chelsea.png", "astronaut.png", "coffee.png", "rocket.jpg", "hubble_deep_field.jpg"]
 
 
 def sample_photos():
-    found = []
-    for name in SAMPLES:
-        found += sorted(glob.glob("/usr/lib/python3/dist-packages/skimage/data/" + name))[:1]
-    return found
+    return [SKIMAGE + name for name in SAMPLES if os.path.exists(SKIMAGE + name)]
 
 
 def exported_size(program, picture, slides, design, folder):
