@@ -18,6 +18,9 @@
 #include <jerror.h>
 #include <memory>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -176,19 +179,48 @@ void placeUpright(const JSAMPROW* rows, int count, int first, int skipColumns, Q
     // neighbours in one upright row.
     const bool fromRight = orientation == 6 || orientation == 7;
     const bool upwards = orientation == 7 || orientation == 8;
+    // The stored rows in the order their pixels go along an upright row.
     const quint32* from[kRowsAtOnce];
     for (int r = 0; r < count; ++r)
-        from[r] = pixels(r);
+        from[fromRight ? count - 1 - r : r] = pixels(r);
     const int runStart = fromRight ? h - first - count : first;
-    for (int x = 0; x < w; ++x) {
-        quint32* to = line(upwards ? w - 1 - x : x) + runStart;
-        if (fromRight) {
-            for (int r = 0; r < count; ++r)
-                to[count - 1 - r] = from[r][x];
-        } else {
-            for (int r = 0; r < count; ++r)
-                to[r] = from[r][x];
+    const auto to = [&](int x) {
+        return line(upwards ? w - 1 - x : x) + runStart;
+    };
+    int x = 0;
+#ifdef __SSE2__
+    // Four stored rows by four columns at a time, turned in registers: four reads and four
+    // writes of four pixels each, in place of sixteen of one.
+    const int whole = count - count % 4;
+    if (whole > 0) {
+        for (; x + 4 <= w; x += 4) {
+            quint32* const lines[4] = {to(x), to(x + 1), to(x + 2), to(x + 3)};
+            for (int r = 0; r < whole; r += 4) {
+                const auto load = [&](int i) {
+                    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from[r + i] + x));
+                };
+                const __m128i a = load(0), b = load(1), c = load(2), d = load(3);
+                const __m128i ab0 = _mm_unpacklo_epi32(a, b), cd0 = _mm_unpacklo_epi32(c, d);
+                const __m128i ab1 = _mm_unpackhi_epi32(a, b), cd1 = _mm_unpackhi_epi32(c, d);
+                const auto store = [&](int i, __m128i value) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(lines[i] + r), value);
+                };
+                store(0, _mm_unpacklo_epi64(ab0, cd0));
+                store(1, _mm_unpackhi_epi64(ab0, cd0));
+                store(2, _mm_unpacklo_epi64(ab1, cd1));
+                store(3, _mm_unpackhi_epi64(ab1, cd1));
+            }
+            for (int i = 0; i < 4; ++i) {
+                for (int r = whole; r < count; ++r)
+                    lines[i][r] = from[r][x + i];
+            }
         }
+    }
+#endif
+    for (; x < w; ++x) {
+        quint32* const run = to(x);
+        for (int r = 0; r < count; ++r)
+            run[r] = from[r][x];
     }
 }
 
@@ -279,8 +311,17 @@ Outcome decode(Decoding& d, QIODevice& device, QSize target, qint64 decoderBytes
     while (row < part.height()) {
         if (cancelled && cancelled())
             return Outcome::Cancelled;
-        const auto wanted = JDIMENSION(std::min(kRowsAtOnce, part.height() - row));
-        const int got = int(jpeg_read_scanlines(&info, pointers, wanted));
+        // libjpeg gives a row group at a time, two rows where colour is halved down: a
+        // column of the picture turned upright gets all the rows at once.
+        const int wanted = std::min(kRowsAtOnce, part.height() - row);
+        int got = 0;
+        while (got < wanted) {
+            const auto more =
+                int(jpeg_read_scanlines(&info, pointers + got, JDIMENSION(wanted - got)));
+            if (more == 0)
+                break;
+            got += more;
+        }
         if (got == 0) {
             problem = u"it is damaged or cut short (libjpeg gave no more rows)"_s;
             return Outcome::Failed;

@@ -149,6 +149,13 @@ void JpegPictureTest::decodesTheWholePictureScaled_data()
         QTest::addRow("progressive, orientation %d, half", orientation)
             << withExifOrientation(progressive, orientation) << square << 4;
     }
+    // Sizes no block of rows or columns divides: the pixels left over at the edges.
+    const QByteArray odd = encoded(photoLike({1001, 647}), "jpeg", 92);
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        const QSize band = orientation >= 5 ? QSize(647, 216) : QSize(1001, 334);
+        QTest::addRow("odd size, orientation %d, full size", orientation)
+            << withExifOrientation(odd, orientation) << band << 8;
+    }
     QTest::newRow("greyscale, band") << grey << QSize(1000, 333) << 8;
     QTest::newRow("greyscale, a quarter") << grey << QSize(150, 150) << 2;
 }
