@@ -20,9 +20,10 @@ std::shared_ptr<const TemplateDesign> designTemplate(const QImage& picture, Slid
     if (!coloursFromPicture)
         return design;
     try {
-        design->theme = theme::deriveTemplateTheme(design->picture, shape, {design->faces});
+        theme::DerivedDesign derived = theme::deriveDesign(design->picture, shape, {design->faces});
+        design->theme = derived.theme;
         design->look = lookOf(*design->theme);
-        design->contentPicture = theme::contentBackdrop(design->picture, *design->theme);
+        design->contentPicture = std::move(derived.contentBackdrop);
     } catch (const std::exception& e) {
         design->noLook = QString::fromUtf8(e.what());
     }

@@ -435,22 +435,22 @@ TextSide textSideOf(const QImage& slidePicture)
     return sideOfMeasured(measuredSlide(slidePicture));
 }
 
-QImage contentBackdrop(const QImage& slidePicture, const TemplateTheme& theme)
+namespace {
+
+// Never more pixels than the picture has: a small picture's rendering is scaled up on the
+// slide as the picture itself is, and the template does not grow for nothing.
+QImage atPictureWidth(QImage rendered, const QImage& slidePicture)
 {
-    if (theme.treatment == Treatment::AsIs)
-        return {};
-    QImage rendered = renderBackdrop(measuredSlide(slidePicture), theme);
-    // Never more pixels than the picture has: a small picture's rendering is scaled up on
-    // the slide as the picture itself is, and the template does not grow for nothing.
     if (slidePicture.width() < rendered.width())
         rendered = rendered.scaledToWidth(slidePicture.width(), Qt::SmoothTransformation);
     return rendered;
 }
 
-TemplateTheme deriveTemplateTheme(const QImage& slidePicture, SlideShape shape,
-                                  const PictureSubject& subject)
+// The design of the slide as measured, and the rendering its layouts' text stands on (null
+// where that is the picture as it is).
+DerivedDesign designOfMeasured(const QImage& measured, SlideShape shape,
+                               const PictureSubject& subject)
 {
-    const QImage measured = measuredSlide(slidePicture);
     const std::vector<QRgb> samples = samplePixels(measured);
     const std::vector<PaletteColour> palette =
         refineInOklab(samples, wuQuantise(samples, defaultPaletteSize));
@@ -490,7 +490,7 @@ TemplateTheme deriveTemplateTheme(const QImage& slidePicture, SlideShape shape,
     }
 
     // What the layouts' text stands on: the picture, or its calmer rendering.
-    const QImage rendered = renderBackdrop(measured, theme);
+    QImage rendered = renderBackdrop(measured, theme);
     const QImage& contentSlide = rendered.isNull() ? measured : rendered;
     const ContentFrames frames = contentFrames(theme.column);
     const Backdrop contentTitle = Backdrop::of(contentSlide, frames.title);
@@ -551,7 +551,30 @@ TemplateTheme deriveTemplateTheme(const QImage& slidePicture, SlideShape shape,
         });
     scheme.hyperlink = link;
     scheme.followedHyperlink = followed;
-    return theme;
+    return {theme, std::move(rendered)};
+}
+
+} // namespace
+
+QImage contentBackdrop(const QImage& slidePicture, const TemplateTheme& theme)
+{
+    if (theme.treatment == Treatment::AsIs)
+        return {};
+    return atPictureWidth(renderBackdrop(measuredSlide(slidePicture), theme), slidePicture);
+}
+
+TemplateTheme deriveTemplateTheme(const QImage& slidePicture, SlideShape shape,
+                                  const PictureSubject& subject)
+{
+    return designOfMeasured(measuredSlide(slidePicture), shape, subject).theme;
+}
+
+DerivedDesign deriveDesign(const QImage& slidePicture, SlideShape shape,
+                           const PictureSubject& subject)
+{
+    DerivedDesign derived = designOfMeasured(measuredSlide(slidePicture), shape, subject);
+    derived.contentBackdrop = atPictureWidth(std::move(derived.contentBackdrop), slidePicture);
+    return derived;
 }
 
 } // namespace vellomark::theme

@@ -95,4 +95,14 @@ TemplateTheme deriveTemplateTheme(const QImage& slidePicture, SlideShape shape,
 // it is.
 QImage contentBackdrop(const QImage& slidePicture, const TemplateTheme& theme);
 
+// The design and the layouts' calm rendering it takes, from one measuring and one rendering
+// of the picture: what deriveTemplateTheme and contentBackdrop give one after the other.
+struct DerivedDesign
+{
+    TemplateTheme theme;
+    QImage contentBackdrop;
+};
+DerivedDesign deriveDesign(const QImage& slidePicture, SlideShape shape,
+                           const PictureSubject& subject = {});
+
 } // namespace vellomark::theme

@@ -248,7 +248,10 @@ private slots:
         const QImage slidePicture = onSlide(picture, shape);
         const TemplateTheme theme = deriveTemplateTheme(slidePicture, shape);
         checkRules(slidePicture, shape, theme);
-        QCOMPARE(deriveTemplateTheme(slidePicture, shape), theme);
+        // The same again, and with its rendering made from the same measuring.
+        const DerivedDesign derived = deriveDesign(slidePicture, shape);
+        QCOMPARE(derived.theme, theme);
+        QCOMPARE(derived.contentBackdrop, contentBackdrop(slidePicture, theme));
     }
 
     void treatments_data()
