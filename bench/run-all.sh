@@ -52,7 +52,8 @@ for _ in 1 2 3; do
     "$build/bench/builtin/bench_builtin" --export-photo "$photo/photo.jpg" "$photo/photo.potx"
 done
 echo "== The same photograph: vellomark --export against pptxgenjs (target: ours <= 0.25 x theirs"
-echo "   with a layout per slide), and the photo path against its floor (target: within 20 %)"
+echo "   with a layout per slide; where the whole export's floor is above that, within 20 % of"
+echo "   the floor), and the photo path against its floor (target: within 20 %)"
 for layouts in "" --per-layout; do
     python3 bench/peers/compare-export.py "$build/app/vellomark" "$rounds" --slides 16:9 \
         --photo "$photo/photo.jpg" $layouts

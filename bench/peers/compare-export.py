@@ -22,7 +22,10 @@ libjpeg-turbo's own tools doing the least the same work needs (Debian's
 libjpeg-turbo-progs): djpeg decoding the whole file at the DCT scale our decoder takes, and
 cjpeg encoding the fitted picture once at quality 90; and beside it the same floor with
 the face search the program does, OpenCV's own cascades doing only that search
-(face-floor.py).
+(face-floor.py). Last, the whole export beside the floor of all the work its template
+needs: that decoding, the face search with its cascades loaded and its scaled-down copy,
+that encoding, and the content layouts' calm rendering (OpenCV: scaled to 1280 pixels,
+blurred, encoded), each done alone in a process of its own.
 
 With --processor N both programs run on processor N only. Left to the scheduler, each
 process may start on either processor and node spreads its threads over both; on a
@@ -65,8 +68,9 @@ def median_processor(command, rounds):
     return statistics.median(timed(command)[1] for _ in range(rounds))
 
 
-def photo_floor(vellomark, photo, rounds, out):
-    """Our photo path and its floor, each in milliseconds of processor time."""
+def photo_floor(vellomark, photo, rounds, out, export, peer):
+    """Our photo path and its floor, each in milliseconds of processor time; and the whole
+    export (`export` ms of processor time, pptxgenjs `peer` ms) beside its floor."""
     bench = os.path.join(os.path.dirname(os.path.dirname(vellomark)), "bench", "builtin",
                          "bench_builtin")
     if not os.path.exists(bench) or not (shutil.which("djpeg") and shutil.which("cjpeg")):
@@ -90,16 +94,27 @@ def photo_floor(vellomark, photo, rounds, out):
             f"{compress:.0f} ms ({os.path.getsize(encoded) / 1e6:.2f} MB) = {floor:.0f} ms, "
             f"ours/floor {(read + encode) / floor:.2f}")
     # The face search is work the decoder and encoder do not do: its own floor is OpenCV's
-    # cascades doing the same search, from Debian's python3-opencv.
+    # cascades doing the same search, from Debian's python3-opencv; with it, the calm
+    # rendering the content layouts get.
     faces = subprocess.run(["/usr/bin/python3", os.path.join(HERE, "face-floor.py"), photo,
-                            str(rounds)], capture_output=True, text=True)
-    found = re.search(r"face search ([\d.]+) ms", faces.stdout)
-    if not found:
+                            str(rounds), "--rendering", fitted], capture_output=True, text=True)
+    found = re.search(r"face search ([\d.]+) ms.* scaled down ([\d.]+) ms", faces.stdout)
+    rendered = re.search(r"calm rendering ([\d.]+) ms", faces.stdout)
+    if not found or not rendered:
         return line + "\n  no floor for the face search (needs Debian's python3-opencv)"
-    search = float(found.group(1))
-    return (line + f"\n  with the face search: floor {floor:.0f} ms + OpenCV's own search of "
-            f"the same picture {search:.0f} ms = {floor + search:.0f} ms; ours/floor "
-            f"{(read + encode) / (floor + search):.2f}")
+    search, prepared = float(found.group(1)), float(found.group(2))
+    rendering = float(rendered.group(1))
+    line += (f"\n  with the face search: floor {floor:.0f} ms + OpenCV's own search of the "
+             f"same picture {search:.0f} ms = {floor + search:.0f} ms; ours/floor "
+             f"{(read + encode) / (floor + search):.2f}")
+    # The whole export's floor: everything the template needs that a library can do, each
+    # by the library that does it best here, in processes of their own.
+    whole = floor + prepared + rendering
+    return (line + f"\n  the whole export's floor: djpeg {decode:.0f} ms + the face search with "
+            f"its cascades loaded and the picture scaled down {prepared:.0f} ms + cjpeg "
+            f"{compress:.0f} ms + the calm rendering (OpenCV: scaled, blurred, JPEG) "
+            f"{rendering:.0f} ms = {whole:.0f} ms, {whole / peer:.2f} of pptxgenjs; "
+            f"vellomark --export {export:.0f} ms, ours/floor {export / whole:.2f}")
 
 
 def main():
@@ -151,7 +166,8 @@ def main():
                   f"ours/theirs {mine[0] / peer[0]:.2f} wall, {mine[1] / peer[1]:.2f} processor"
                   f"{sizes}")
             if arguments.photo:
-                print(photo_floor(vellomark, photo, arguments.rounds, out))
+                print(photo_floor(vellomark, photo, arguments.rounds, out, mine[1] * 1000,
+                                  peer[1] * 1000))
 
 
 if __name__ == "__main__":
