@@ -28,8 +28,8 @@ struct FittedPicture
     QString error;
     // The picture before its crop: upright, in sRGB, covering the target in both directions;
     // where in it `image` was taken (to keep its subject: its faces, else its salient part,
-    // else its centre); and its faces, as shares of it. `whole` is `image` itself where the
-    // picture already has the target's proportions.
+    // else its centre); and its faces, as shares of it. `image` shares `whole`'s pixels: it
+    // is `whole` itself where the picture already has the target's proportions.
     QImage whole;
     QRect crop;
     std::vector<QRectF> faces;

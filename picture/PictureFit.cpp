@@ -36,6 +36,31 @@ QImage scaledPart(const QImage& picture, const QRect& area, QSize size)
     return part.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// The part of the picture inside `area`, sharing its pixels rather than copying them: a
+// slide's part of a large photograph is most of it. The part holds the picture, and so its
+// pixels, for as long as it lives; whatever writes to it gets pixels of its own first, as
+// with any QImage.
+QImage sharedPart(const QImage& picture, const QRect& area)
+{
+    const int depth = picture.depth();
+    if (depth % 8 != 0)
+        return picture.copy(area);
+    auto* const held = new QImage(picture);
+    QImage part(
+        held->constBits() + qsizetype(area.y()) * held->bytesPerLine() +
+            qsizetype(area.x()) * (depth / 8),
+        area.width(), area.height(), held->bytesPerLine(), held->format(),
+        [](void* info) { delete static_cast<QImage*>(info); }, held);
+    if (part.isNull()) {
+        delete held;
+        return picture.copy(area);
+    }
+    part.setColorSpace(picture.colorSpace());
+    part.setDotsPerMeterX(picture.dotsPerMeterX());
+    part.setDotsPerMeterY(picture.dotsPerMeterY());
+    return part;
+}
+
 // Transparent and partly transparent pixels composed on white, as the picture would
 // look on a white page; the result is opaque RGB32.
 QImage onWhite(const QImage& picture)
@@ -131,7 +156,7 @@ FittedPicture framePicture(QImage picture, QSize target, bool rescale)
     const PictureSubject subject = findSubject(whole);
     FittedPicture fitted;
     fitted.crop = subjectCrop(whole.size(), target, subject);
-    fitted.image = fitted.crop == whole.rect() ? whole : whole.copy(fitted.crop);
+    fitted.image = fitted.crop == whole.rect() ? whole : sharedPart(whole, fitted.crop);
     if (fitted.image.isNull())
         return {};
     fitted.faces = subject.faces;

@@ -141,6 +141,17 @@ void PictureFitTest::keepsTheCentre()
              qPrintable(u"first %1, expected %2"_s.arg(qGray(first)).arg(firstLevel)));
     QVERIFY2(std::abs(qGray(last) - lastLevel) <= 2,
              qPrintable(u"last %1, expected %2"_s.arg(qGray(last)).arg(lastLevel)));
+
+    // What is kept is the whole picture's pixels inside the crop, shared rather than copied,
+    // and they stay when the whole picture is let go.
+    const QImage& whole = picture.whole;
+    const QImage expected = whole.copy(picture.crop);
+    QCOMPARE(image, expected);
+    QCOMPARE(image.colorSpace(), whole.colorSpace());
+    QCOMPARE(image.constBits(),
+             whole.constBits() + picture.crop.y() * whole.bytesPerLine() + picture.crop.x() * 4);
+    const QImage alone = fitPicture(source, target, u"pasted"_s).image;
+    QCOMPARE(alone, expected);
 }
 
 void PictureFitTest::transparencyOnWhite_data()
