@@ -403,14 +403,19 @@ QImage renderBackdrop(QImage picture, const TemplateTheme& theme)
 
     const QImage soft = blurred(picture, kScrimBlur * width);
     const double fade = kScrimFade * width;
+    // Whole inside the column, fading to nothing a fade's width beyond its edges: the same
+    // down every column.
+    std::vector<double> columnAlpha(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        const double centre = x + 0.5;
+        columnAlpha[std::size_t(x)] = std::min(smoothStep(left - fade, left, centre),
+                                               1.0 - smoothStep(right, right + fade, centre));
+    }
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
         const auto* blurredLine = reinterpret_cast<const QRgb*>(soft.constScanLine(y));
         for (int x = 0; x < width; ++x) {
-            const double centre = x + 0.5;
-            // Whole inside the column, fading to nothing a fade's width beyond its edges.
-            const double alpha = std::min(smoothStep(left - fade, left, centre),
-                                          1.0 - smoothStep(right, right + fade, centre));
+            const double alpha = columnAlpha[std::size_t(x)];
             if (alpha <= 0.0)
                 continue;
             const QRgb scrim = scrimmed(blurredLine[x], theme.side);
