@@ -120,11 +120,14 @@ MappedBuffer::~MappedBuffer()
 void prepareHeapForOnePicture(std::size_t size)
 {
 #if defined(__GLIBC__) && defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
-    // Blocks up to the largest threshold the C library accepts come from the heap, which
-    // keeps what is given back.
+    // Every block comes from the heap, however large, and the heap keeps what is given
+    // back: a photograph decoded whole (54 MB at 24 megapixels) is given back once its
+    // slide's part is written, and the bitmap read back and the template's encoders take
+    // its memory instead of fresh memory.
     constexpr std::size_t fromHeap = std::size_t(32) << 20;
-    if (::mallopt(M_MMAP_THRESHOLD, int(fromHeap)) != 1 ||
-        ::mallopt(M_TRIM_THRESHOLD, int(2 * fromHeap)) != 1)
+    constexpr int kept = 1 << 30;
+    if (::mallopt(M_MMAP_THRESHOLD, int(fromHeap)) != 1 || ::mallopt(M_MMAP_MAX, 0) != 1 ||
+        ::mallopt(M_TRIM_THRESHOLD, kept) != 1)
         return;
     // Grow the heap once by the whole size and mark it for large pages before anything
     // is written to it; what the heap hands out later comes from there.

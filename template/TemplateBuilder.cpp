@@ -59,6 +59,18 @@ QString writeTemporaryPicture(const QImage& picture)
     return path;
 }
 
+// The design once its picture is written: the later steps hand over the file, never the
+// picture, and a picture nothing else holds gives its memory to the one the presentation
+// application reads back.
+std::shared_ptr<const TemplateDesign> withoutPicture(std::shared_ptr<const TemplateDesign> design)
+{
+    if (!design || design->picture.isNull())
+        return design;
+    auto rest = std::make_shared<TemplateDesign>(*design);
+    rest->picture = QImage();
+    return rest;
+}
+
 } // namespace
 
 QString temporaryPictureDirectory()
@@ -114,6 +126,7 @@ ClickOutcome TemplateBuilder::PushButton1_Click(Trap& trap)
         trap.step(106, [&] {
             design = m_inputs.design();
             picturePath = writeTemporaryPicture(design ? design->picture : QImage());
+            design = withoutPicture(std::move(design));
         });
 
         if (trap.test(108, [&] { return PlainFileExists(picturePath); })) {

@@ -492,6 +492,43 @@ private slots:
         QVERIFY(run.journal->operations.contains(QStringLiteral("Fill.UserPicture")));
     }
 
+    // Once written, the picture is let go: where the builder alone holds it (as the command
+    // line's export does), its memory is free before the presentation application reads
+    // the file back.
+    void pictureIsLetGoOnceWritten()
+    {
+        // The picture's pixels, and whether the last picture showing them has gone.
+        struct Held
+        {
+            QImage pixels;
+            bool released = false;
+        };
+        Run run;
+        auto held = std::make_unique<Held>(Held{testPicture()});
+        bool* const released = &held->released;
+        const QImage& pixels = held->pixels;
+        QImage picture(
+            pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(),
+            pixels.format(), [](void* info) { static_cast<Held*>(info)->released = true; },
+            held.get());
+        QVERIFY(!picture.isNull());
+        TemplateBuilder builder(run.presenter,
+                                BuilderInputs{[] { return 39; },
+                                              [&] {
+                                                  return designTemplate(std::exchange(picture, {}),
+                                                                        run.shape, false);
+                                              }});
+        bool releasedWhenRead = false;
+        run.journal->during = [&](const QString& operation) {
+            if (operation == u"Fill.UserPicture")
+                releasedWhenRead = *released;
+        };
+        clickButton(builder, run.reporter);
+        QVERIFY2(run.reporter.reports.isEmpty(), qPrintable(run.reporter.text()));
+        QVERIFY(!run.journal->picture.isNull());
+        QVERIFY(releasedWhenRead);
+    }
+
     // A click that arrives while a run is under way (in a report box, or while the run
     // lets pending events through) returns at once and changes nothing.
     void secondClickIsIgnored()
