@@ -19,31 +19,15 @@ qint64 scaledRound(qint64 a, qint64 b, qint64 c)
     return (2 * a * b + c) / (2 * c);
 }
 
-// The part of the picture inside `area`, scaled to `size`. Pictures of whole bytes a
-// pixel are scaled straight from their own pixels, without copying the part first.
-QImage scaledPart(const QImage& picture, const QRect& area, QSize size)
-{
-    if (area == picture.rect())
-        return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const int depth = picture.depth();
-    if (depth != 24 && depth != 32 && depth != 64) {
-        return picture.copy(area).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    // Reads the picture's pixels in place; lives only while `picture` does.
-    const QImage part(picture.constBits() + qsizetype(area.y()) * picture.bytesPerLine() +
-                          qsizetype(area.x()) * (depth / 8),
-                      area.width(), area.height(), picture.bytesPerLine(), picture.format());
-    return part.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
 // The part of the picture inside `area`, sharing its pixels rather than copying them: a
 // slide's part of a large photograph is most of it. The part holds the picture, and so its
 // pixels, for as long as it lives; whatever writes to it gets pixels of its own first, as
-// with any QImage.
+// with any QImage. Pictures of other than whole bytes a pixel, or with a colour table, are
+// copied.
 QImage sharedPart(const QImage& picture, const QRect& area)
 {
     const int depth = picture.depth();
-    if (depth % 8 != 0)
+    if (depth != 24 && depth != 32 && depth != 64)
         return picture.copy(area);
     auto* const held = new QImage(picture);
     QImage part(
@@ -59,6 +43,14 @@ QImage sharedPart(const QImage& picture, const QRect& area)
     part.setDotsPerMeterX(picture.dotsPerMeterX());
     part.setDotsPerMeterY(picture.dotsPerMeterY());
     return part;
+}
+
+// The part of the picture inside `area`, scaled to `size` straight from the picture's own
+// pixels, without copying the part first.
+QImage scaledPart(const QImage& picture, const QRect& area, QSize size)
+{
+    const QImage part = area == picture.rect() ? picture : sharedPart(picture, area);
+    return part.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // Transparent and partly transparent pixels composed on white, as the picture would
