@@ -124,14 +124,15 @@ void prepareHeapForOnePicture(std::size_t size)
     // back: a photograph decoded whole (54 MB at 24 megapixels) is given back once its
     // slide's part is written, and the bitmap read back and the template's encoders take
     // its memory instead of fresh memory.
-    constexpr std::size_t fromHeap = std::size_t(32) << 20;
     constexpr int kept = 1 << 30;
-    if (::mallopt(M_MMAP_THRESHOLD, int(fromHeap)) != 1 || ::mallopt(M_MMAP_MAX, 0) != 1 ||
-        ::mallopt(M_TRIM_THRESHOLD, kept) != 1)
+    if (::mallopt(M_MMAP_MAX, 0) != 1 || ::mallopt(M_TRIM_THRESHOLD, kept) != 1)
         return;
-    // Grow the heap once by the whole size and mark it for large pages before anything
-    // is written to it; what the heap hands out later comes from there.
-    void* block = std::malloc(std::min(size, fromHeap - largePage));
+    // Grow the heap once by the whole size, up to 30 MB, and mark it for large pages before
+    // anything is written to it; what the heap hands out later comes from there. (A larger
+    // stretch on large pages measured slower: on a virtual machine the first touch of a
+    // large page sometimes costs ten times the usual.)
+    constexpr std::size_t largePaged = std::size_t(30) << 20;
+    void* block = std::malloc(std::min(size, largePaged));
     if (!block)
         return;
     auto* const heapEnd = static_cast<std::uint8_t*>(::sbrk(0));
